@@ -58,8 +58,6 @@ std::vector<PlaceWritten> PlacesWritten(std::string_view text, int first_line, s
     const size_t first = rest.find_first_not_of(" \t");
     if (first == std::string_view::npos) continue;
     rest.remove_prefix(first);
-    // The reading ends at [fine]: nothing after it is read.
-    if (rest.size() >= 6 && rest[0] == '[' && (rest.substr(1, 5) == "fine]" || rest.substr(1, 5) == "FINE]")) break;
     bool same = rest.size() >= keyword.size();
     for (size_t i = 0; same && i < keyword.size(); ++i) same = (rest[i] | 0x20) == keyword[i];
     if (!same) continue;

@@ -672,17 +672,20 @@ namespace scenario::train_reading {
 namespace {
 
 // The places read ahead are on the lines they stand on, whatever ends the
-// lines: CR LF, LF alone or CR alone.
-TEST(PlacesWritten, EveryLineEndCountsAndTheReadingEndsAtFine) {
+// lines: CR LF, LF alone or CR alone. [fine] ends nothing: the lines after
+// it are read like any others.
+TEST(PlacesWritten, EveryLineEndCountsAndLinesAfterFineToo) {
   const std::vector<PlaceWritten> places =
       PlacesWritten("stazione, 10\rStazione,20\r\nvelocita, 5\n  stazione ,  30\r[fine]\rstazione, 40", 7, "stazione");
-  ASSERT_EQ(places.size(), 3u);
+  ASSERT_EQ(places.size(), 4u);
   EXPECT_EQ(places[0].line, 7);
   EXPECT_EQ(places[0].place, 10);
   EXPECT_EQ(places[1].line, 8);
   EXPECT_EQ(places[1].place, 20);
   EXPECT_EQ(places[2].line, 10);
   EXPECT_EQ(places[2].place, 30);
+  EXPECT_EQ(places[3].line, 12);
+  EXPECT_EQ(places[3].place, 40);
 }
 
 }  // namespace
