@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/lsp/source_lines.h"
+
 namespace scenario::testing_support {
 
 namespace {
@@ -66,7 +68,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsNumber(std::string_view text) {
   if (!text.empty() && text[0] == '-') text.remove_prefix(1);
@@ -83,68 +84,28 @@ struct Token {
   bool quoted = false;
 };
 
-// A line of a source split into its keyword field and its values, as an
-// author sees them: fields at commas (a quoted field runs to its closing
-// quote), and a field of numbers apart at blanks ("8  12  45") as several.
+// A line of a source split into its keyword field and its values as the
+// editor reads a line: fields at commas (a quoted field runs to its closing
+// quote), numbers also apart at blanks ("8  12  45" is three values).
 struct LineFields {
   const KeywordSpec* spec = nullptr;
   Token keyword;
   std::vector<Token> values;
-  // The commas between fields (outside quotes), by offset.
+  // The commas that end the keyword field and the values, by offset.
   std::vector<size_t> commas;
 };
 
-Token TrimmedToken(const std::string& line, size_t start, size_t end) {
-  while (start < end && IsBlank(line[start])) ++start;
-  while (end > start && IsBlank(line[end - 1])) --end;
-  return Token{start, end - start, start < end && line[start] == '"'};
+Token TokenOf(const std::string& line, lsp::FieldSpan span) {
+  return Token{span.start, span.end - span.start, span.start < span.end && line[span.start] == '"'};
 }
 
 LineFields FieldsOf(SourceFile file, const std::string& line) {
+  const lsp::LineFields read = lsp::ReadLineFields(line, file);
   LineFields fields;
-  std::vector<Token> raw;
-  size_t start = 0;
-  size_t at = 0;
-  while (at <= line.size()) {
-    if (at == line.size() || line[at] == ',') {
-      raw.push_back(TrimmedToken(line, start, at));
-      if (at < line.size()) fields.commas.push_back(at);
-      start = at + 1;
-      ++at;
-      continue;
-    }
-    if (line[at] == '"' && TrimmedToken(line, start, at).size == 0) {
-      const size_t close = line.find('"', at + 1);
-      at = close == std::string::npos ? line.size() : close + 1;
-      continue;
-    }
-    ++at;
-  }
-  if (raw.empty()) return fields;
-  fields.keyword = raw.front();
-  const std::string_view keyword(line.data() + fields.keyword.start, fields.keyword.size);
-  if (keyword.empty() || keyword[0] == '[' || keyword[0] == ';') return fields;
-  fields.spec = RecogniseKeyword(file, keyword);
-  for (size_t k = 1; k < raw.size(); ++k) {
-    const Token& token = raw[k];
-    // Numbers apart at blanks within one field.
-    std::vector<Token> parts;
-    size_t p = token.start;
-    const size_t end = token.start + token.size;
-    bool all_numbers = !token.quoted && token.size > 0;
-    while (p < end && all_numbers) {
-      size_t q = p;
-      while (q < end && !IsBlank(line[q])) ++q;
-      if (!IsNumber(std::string_view(line.data() + p, q - p))) all_numbers = false;
-      parts.push_back(Token{p, q - p, false});
-      while (q < end && IsBlank(line[q])) ++q;
-      p = q;
-    }
-    if (all_numbers && parts.size() > 1)
-      fields.values.insert(fields.values.end(), parts.begin(), parts.end());
-    else
-      fields.values.push_back(token);
-  }
+  fields.spec = read.spec;
+  fields.keyword = TokenOf(line, read.keyword);
+  for (const lsp::FieldSpan& value : read.values) fields.values.push_back(TokenOf(line, value));
+  fields.commas = read.commas;
   return fields;
 }
 

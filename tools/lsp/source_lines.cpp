@@ -14,8 +14,9 @@ size_t SkipBlanks(std::string_view line, size_t at) {
 }
 
 // A text field from `at`: quoted, or up to the next comma, trailing blanks
-// dropped. Returns the span and moves `at` past its delimiter.
-FieldSpan ReadText(std::string_view line, size_t* at) {
+// dropped. Returns the span and moves `at` past its delimiter, noting in
+// `commas` the comma that ends it.
+FieldSpan ReadText(std::string_view line, size_t* at, std::vector<size_t>* commas) {
   const size_t start = SkipBlanks(line, *at);
   size_t end = 0;
   size_t next = 0;
@@ -23,11 +24,12 @@ FieldSpan ReadText(std::string_view line, size_t* at) {
     const size_t quote = line.find('"', start + 1);
     end = quote == std::string_view::npos ? line.size() : quote + 1;
     next = SkipBlanks(line, end);
-    if (next < line.size() && line[next] == ',') ++next;
+    if (next < line.size() && line[next] == ',') commas->push_back(next++);
   } else {
     const size_t comma = line.find(',', start);
     end = comma == std::string_view::npos ? line.size() : comma;
     next = comma == std::string_view::npos ? line.size() : comma + 1;
+    if (comma != std::string_view::npos) commas->push_back(comma);
     while (end > start && IsBlank(line[end - 1])) --end;
   }
   *at = next;
@@ -35,12 +37,12 @@ FieldSpan ReadText(std::string_view line, size_t* at) {
 }
 
 // A number field from `at`: up to a blank, a comma or the line's end.
-FieldSpan ReadNumber(std::string_view line, size_t* at) {
+FieldSpan ReadNumber(std::string_view line, size_t* at, std::vector<size_t>* commas) {
   const size_t start = SkipBlanks(line, *at);
   size_t end = start;
   while (end < line.size() && !IsBlank(line[end]) && line[end] != ',') ++end;
   size_t next = SkipBlanks(line, end);
-  if (next < line.size() && line[next] == ',') ++next;
+  if (next < line.size() && line[next] == ',') commas->push_back(next++);
   *at = next;
   return {start, end};
 }
@@ -60,7 +62,7 @@ LineFields ReadLineFields(std::string_view line, SourceFile file) {
   while (end > 0 && IsBlank(line[end - 1])) --end;
   fields.end = end;
   size_t at = 0;
-  fields.keyword = ReadText(line, &at);
+  fields.keyword = ReadText(line, &at, &fields.commas);
   fields.keyword_text = std::string(line.substr(fields.keyword.start, fields.keyword.end - fields.keyword.start));
   if (fields.keyword_text.size() >= 2 && fields.keyword_text.front() == '[') {
     const size_t close = fields.keyword_text.find(']');
@@ -73,7 +75,7 @@ LineFields ReadLineFields(std::string_view line, SourceFile file) {
   if (!fields.spec) return fields;
   for (const ValueSpec& value : fields.spec->values) {
     if (SkipBlanks(line, at) >= line.size()) break;
-    const FieldSpan span = value.type == ValueKind::Text ? ReadText(line, &at) : ReadNumber(line, &at);
+    const FieldSpan span = value.type == ValueKind::Text ? ReadText(line, &at, &fields.commas) : ReadNumber(line, &at, &fields.commas);
     fields.values.push_back(span);
     fields.value_texts.emplace_back(line.substr(span.start, span.end - span.start));
   }

@@ -32,6 +32,9 @@ struct LineFields {
   std::string header;
   // Where the line's text ends (trailing blanks dropped).
   size_t end = 0;
+  // The commas that end the keyword field and the values read, by offset
+  // (a comma inside quotes ends nothing).
+  std::vector<size_t> commas;
 };
 
 LineFields ReadLineFields(std::string_view line, SourceFile file);
