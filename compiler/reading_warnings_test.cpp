@@ -385,6 +385,8 @@ TEST(ReadingWarnings, AFixComesWithTheWarningThatKnowsIt) {
       {"values separated by tabs, read as a comment",
        SourceEdit{"Separate the values with commas", {23, 1}, EditReach::Field, "pendenza, 0, -3"}},
       {"gradient under the mountains' header", std::nullopt},
+      {"a right curve with an 's' in its keyword",
+       SourceEdit{"Write 'curvad3'", {12, 1}, EditReach::Field, "curvad3"}},
   };
   for (const FixCase& f : cases) {
     SCOPED_TRACE(f.what);
@@ -437,6 +439,46 @@ TEST(ReadingWarnings, TheBuiltInSourcesAreSilent) {
         Compile(Text(BuiltInLineLines()), Text(BuiltInTrainLines()), &warnings, compila_linea);
     EXPECT_EQ(compiled.codice_errore, 0);
     EXPECT_TRUE(warnings.warnings.empty()) << Describe(warnings.warnings);
+  }
+}
+
+// A first station's par_2 is stored as 0 whatever is written: a remark,
+// not a warning, at any length; at a later station only a length below
+// 600 m drops it, and that is warned of.
+TEST(ReadingWarnings, AFirstStationsPar2IsARemarkNotAWarning) {
+  const struct {
+    const char* what;
+    std::vector<Edit> train_edits;
+    size_t remarks;
+    size_t warnings;
+  } cases[] = {
+      {"as built in (1 at the first station)", {}, 1, 0},
+      {"0 at the first station", {{12, "stazione,       0,  8,  700,  1, 0, 0,  4,1,0,  2,1,1,    1,   8,13, 0, CALVISIO P.N."}}, 0, 0},
+      {"1 at a first station of 400 m", {{12, "stazione,       0,  8,  400,  1, 1, 0,  4,1,0,  2,1,1,    1,   8,13, 0, CALVISIO P.N."}}, 1, 0},
+      {"1 at a later station of 700 m, kept",
+       {{13, "stazione,    7350, 12,  700,  0, 1, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO"}}, 1, 0},
+      {"1 at a later station of 400 m, dropped",
+       {{13, "stazione,    7350, 12,  400,  0, 1, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO"}}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WarningList heard;
+    Compile(Text(BuiltInLineLines()), Text(Edited(BuiltInTrainLines(), c.train_edits)), &heard);
+    EXPECT_EQ(heard.warnings.size(), c.warnings) << Describe(heard.warnings);
+    ASSERT_EQ(heard.remarks.size(), c.remarks) << Describe(heard.remarks);
+    if (c.warnings == 1) {
+      EXPECT_EQ(heard.warnings[0].kind, WarningKind::ValueDropped);
+      EXPECT_EQ(heard.warnings[0].at.line, 13);
+    }
+    if (c.remarks == 0) continue;
+    const ReadingWarning& remark = heard.remarks[0];
+    EXPECT_EQ(remark.kind, WarningKind::ValueDropped);
+    EXPECT_EQ(remark.at.line, 12);
+    EXPECT_NE(remark.message.find("the par_2 1 of the station 'CALVISIO P.N.' is stored as 0"), std::string::npos)
+        << remark.message;
+    ASSERT_TRUE(remark.fix.has_value());
+    EXPECT_EQ(remark.fix->from, remark.at);
+    EXPECT_EQ(remark.fix->replacement, "0");
   }
 }
 

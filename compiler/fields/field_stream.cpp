@@ -291,10 +291,21 @@ int64_t FieldStream::ReadNumber(int64_t min, int64_t max, const char* type_name,
                        SourceEdit{"Write " + number, last_field_, EditReach::Field, number});
     } else if (clock) {
       std::string parts;
-      for (char c : token) parts += c == ':' ? std::string(", ") : std::string(1, c);
-      failure.SetCause(last_field_, Quoted(token) + " is not a number: a time is written as three values, hours, "
-                                                    "minutes and seconds, with commas between them: write " +
-                                        parts);
+      int colons = 0;
+      for (char c : token) {
+        parts += c == ':' ? std::string(", ") : std::string(1, c);
+        colons += c == ':' ? 1 : 0;
+      }
+      // Where the hours of a time are due, hours, minutes and seconds are
+      // surely what was meant.
+      const bool hours_due = spec_ != nullptr && values_read_ < spec_->values.size() &&
+                             std::string_view(spec_->values[values_read_].unit) == "h";
+      std::optional<SourceEdit> fix;
+      if (hours_due && colons == 2) fix = SourceEdit{"Write " + parts, last_field_, EditReach::Field, parts};
+      failure.SetCause(last_field_,
+                       Quoted(token) + " is not a number: a time is written as three values, hours, "
+                                       "minutes and seconds, with commas between them: write " + parts,
+                       fix);
     } else if (decimal) {
       failure.SetCause(last_field_, Quoted(token) + " is not a whole number: write " + ValueName() +
                                         " in whole units, without a decimal point or an exponent");

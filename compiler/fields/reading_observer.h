@@ -80,6 +80,10 @@ class ReadingObserver {
  public:
   virtual ~ReadingObserver() = default;
   virtual void Warn(const ReadingWarning& warning) = 0;
+  // Not a fault: a value that the rules of its item store otherwise than
+  // written, where sources write it so on purpose (the built-in scenario
+  // does). Said where the author edits the line, never as a warning.
+  virtual void Remark(const ReadingWarning& /*remark*/) {}
   // Every keyword field as the reading meets it (comments and unknown words
   // included), then the end of each source: what the reading stores between
   // two of these calls comes from the line of the first. SourceEnd is told
@@ -112,11 +116,13 @@ class ReadingObserver {
   std::map<int64_t, CellHolder> mountain_markers;
 };
 
-// An observer that keeps every warning, in the order given.
+// An observer that keeps every warning and remark, in the order given.
 class WarningList : public ReadingObserver {
  public:
   void Warn(const ReadingWarning& warning) override { warnings.push_back(warning); }
+  void Remark(const ReadingWarning& remark) override { remarks.push_back(remark); }
   std::vector<ReadingWarning> warnings;
+  std::vector<ReadingWarning> remarks;
 };
 
 }  // namespace scenario

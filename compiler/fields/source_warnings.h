@@ -44,6 +44,9 @@ class SourceWarnings {
       : observer_(observer), file_(std::move(file)), vocabulary_(vocabulary) {}
 
   void Warn(FieldPosition at, WarningKind kind, std::string message, std::optional<SourceEdit> fix = std::nullopt);
+  void Remark(FieldPosition at, WarningKind kind, std::string message, std::optional<SourceEdit> fix = std::nullopt) {
+    observer_.Remark(ReadingWarning{file_, at, kind, std::move(message), std::move(fix)});
+  }
   bool WarnedOnLine(int line) const { return line > 0 && line == last_warned_line_; }
 
   // Every keyword field as it is read from `stream`, comments included: the

@@ -180,12 +180,21 @@ void LineReader::WarnCurveKeyword(size_t classe) {
                      lower[6] >= '1' && lower[6] <= '6';
   if (plain) return;
   const bool left = state_.curvatura < 0;
+  // Words that name one side ("curva destra 3") say which curve is meant.
+  const bool says_right = lower.find("destra") != std::string::npos;
+  const bool says_left = lower.find("sinistra") != std::string::npos;
+  std::optional<SourceEdit> fix;
+  if (says_right != says_left) {
+    const std::string meant = (says_left ? "curvas" : "curvad") + std::to_string(classe + 1);
+    fix = SourceEdit{"Write '" + meant + "'", ws_.at, EditReach::Field, meant};
+  }
   warn_->Warn(ws_.at, WarningKind::KeywordRead,
               "'" + state_.riga + "' is read as '" + (left ? "curvas" : "curvad") + std::to_string(classe + 1) +
                   "', a " + (left ? "left" : "right") +
                   " curve of class " + std::to_string(classe + 1) +
                   ": the class is the lowest digit 1 to 6 in the keyword, and any 's' in it makes the curve turn "
-                  "left; write curvas1 to curvas6 or curvad1 to curvad6");
+                  "left; write curvas1 to curvas6 or curvad1 to curvad6",
+              fix);
 }
 
 void LineReader::WarnCurve(int32_t inizio, int32_t lunghezza) {

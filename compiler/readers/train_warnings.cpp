@@ -249,12 +249,18 @@ void TrainServiceReading::WarnStation(const rec_stazione& record, int32_t length
 }
 
 // The flags the station's zone rules store as 0, where the source gives
-// them. The first station's par_2 is left unsaid: every service gives it
-// there and every compile clears it.
+// them. The first station's par_2 is only remarked on: services give it
+// there on purpose (the built-in one does) and every compile clears it.
 void TrainServiceReading::WarnFlagsDropped(const rec_stazione& record, int32_t i, int32_t length, uint8_t par_2,
                                            uint8_t par_3) {
   const std::string station = "the station '" + record.nome + "'";
-  if (par_2 != 0 && record.par_2 == 0 && i != 1)
+  if (par_2 != 0 && i == 1)
+    warn_->Remark(ValueAt(4), WarningKind::ValueDropped,
+                  "the par_2 " + std::to_string(par_2) + " of " + station +
+                      " is stored as 0: the first station keeps no par_2, whatever its length; 0 says what "
+                      "the compile stores",
+                  SourceEdit{"Write 0", ValueAt(4), EditReach::Field, "0"});
+  else if (par_2 != 0 && record.par_2 == 0)
     warn_->Warn(ValueAt(4), WarningKind::ValueDropped,
                 "the par_2 " + std::to_string(par_2) + " of " + station + " is stored as 0: a station shorter than "
                     "600 m (this one is " + std::to_string(length) + " m) keeps no par_2; write 0, or make the "

@@ -371,13 +371,15 @@ CompileReport RunCompile(const CompileRequest& request, FileSystem& files,
       report.stopped_with = std::stoi(shown.numero);
     }
     const ErrorLocator locator(request, report.names);
-    for (const ReadingWarning& warning : warnings.warnings) {
+    const auto placed = [&](const ReadingWarning& warning) {
       ReadingPlace in_file{warning.file, {}, {}, std::nullopt, std::nullopt};
       std::optional<SourcePlace> at = locator.At(in_file, warning.at);
       // The message quotes the sources' own bytes, which are Windows-1252.
-      report.warnings.push_back({at.value_or(SourcePlace{warning.file, 0, 0}), WarningKindName(warning.kind),
-                                 MessageToUtf8(warning.message), locator.Fix(warning.file, warning.fix)});
-    }
+      return CompileWarning{at.value_or(SourcePlace{warning.file, 0, 0}), WarningKindName(warning.kind),
+                            MessageToUtf8(warning.message), locator.Fix(warning.file, warning.fix)};
+    };
+    for (const ReadingWarning& warning : warnings.warnings) report.warnings.push_back(placed(warning));
+    for (const ReadingWarning& remark : warnings.remarks) report.remarks.push_back(placed(remark));
 
     report.codice_errore = model.codice_errore;
     report.posizione_errore = model.posizione_errore;

@@ -96,6 +96,10 @@ struct CompileReport {
   std::optional<std::string> line_stop_cause;
   // The reading's warnings, in the order they were given.
   std::vector<CompileWarning> warnings;
+  // What the reading stored otherwise than written, on purpose: the rules
+  // of an item that sources follow knowingly (the built-in scenario does).
+  // No fault, so never counted as a warning; the editor shows them.
+  std::vector<CompileWarning> remarks;
   // The compiled files the run wrote, in order.
   std::vector<std::string> files_written;
   // With `trace_writes`: what the compile made of every line read.

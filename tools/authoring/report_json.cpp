@@ -74,16 +74,20 @@ void PutCompileReport(Json& json, const CompileReport& report) {
     notes.push_back(entry);
   }
   json["notes"] = notes;
-  Json warnings = Json::array();
-  for (const CompileWarning& warning : report.warnings) {
-    Json entry;
-    PutPlace(entry, warning.place);
-    entry["message"] = warning.message;
-    entry["kind"] = warning.kind;
-    entry["fix"] = FixJson(warning.fix);
-    warnings.push_back(entry);
-  }
-  json["warnings"] = warnings;
+  const auto listed = [](const std::vector<CompileWarning>& sentences) {
+    Json list = Json::array();
+    for (const CompileWarning& sentence : sentences) {
+      Json entry;
+      PutPlace(entry, sentence.place);
+      entry["message"] = sentence.message;
+      entry["kind"] = sentence.kind;
+      entry["fix"] = FixJson(sentence.fix);
+      list.push_back(entry);
+    }
+    return list;
+  };
+  json["warnings"] = listed(report.warnings);
+  json["remarks"] = listed(report.remarks);
 }
 
 }  // namespace scenario::tool

@@ -39,6 +39,8 @@ ReportWords WordsOf(const CompileReport& report, bool files_written) {
   ReportWords words;
   for (const CompileWarning& warning : report.warnings)
     words.warnings.push_back({warning.place, warning.message, 0, warning.kind, warning.fix});
+  for (const CompileWarning& remark : report.remarks)
+    words.remarks.push_back({remark.place, remark.message, 0, remark.kind, remark.fix});
   // The error the slot holds comes first, with its position; a run that
   // stopped with nothing in the slot tells the number it stopped with.
   if (report.codice_errore != 0) {

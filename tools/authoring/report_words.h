@@ -29,6 +29,9 @@ struct ReportSentence {
 struct ReportWords {
   // The reading's warnings, in the order they were given.
   std::vector<ReportSentence> warnings;
+  // What the reading stored otherwise than written on purpose, in order;
+  // the editor shows them, a listing only when asked.
+  std::vector<ReportSentence> remarks;
   // The error the compile recorded ("error 8 at 14351 m: ..."), or the one
   // the run stopped with ("error 3: ..."); placed where a source holds it.
   std::optional<ReportSentence> error;

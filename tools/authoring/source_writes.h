@@ -78,7 +78,7 @@ struct LineReading {
   std::vector<size_t> records;  // records of the station table
 };
 
-// Watches the reading of `model`; forwards warnings to `warnings` when
+// Watches the reading of `model`; forwards warnings and remarks to `warnings` when
 // given. Nothing it does changes what is read. It must live on the thread
 // that reads: it looks only at the route cells the readers reach there.
 class WritesTracer : public ReadingObserver {
@@ -87,6 +87,9 @@ class WritesTracer : public ReadingObserver {
 
   void Warn(const ReadingWarning& warning) override {
     if (warnings_ != nullptr) warnings_->Warn(warning);
+  }
+  void Remark(const ReadingWarning& remark) override {
+    if (warnings_ != nullptr) warnings_->Remark(remark);
   }
   void KeywordField(const std::string& file, const std::string& field, FieldPosition at) override;
   void SourceEnd(const std::string& file) override;

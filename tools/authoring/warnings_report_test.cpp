@@ -113,6 +113,30 @@ TEST_F(WarningsReportTest, JsonListsTheWarningsWithTheirPlaceAndKind) {
   }
 }
 
+// The built-in first station's par_2 1, stored as 0, is a remark: listed on
+// request and always in JSON, never a warning, also with --werror.
+TEST_F(WarningsReportTest, RemarksAreListedOnRequestAndNeverCountAsWarnings) {
+  for (const std::string command : {"compile", "check"}) {
+    SCOPED_TRACE(command);
+    const testing_support::ToolRun plain = Run(command, {"--werror"});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+    const testing_support::ToolRun listed = Run(command, {"--remarks", "--werror"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.err, train().string() +
+                              ":12:34: remark: the par_2 1 of the station 'CALVISIO P.N.' is stored as 0: the first "
+                              "station keeps no par_2, whatever its length; 0 says what the compile stores\n");
+    const nlohmann::json report = nlohmann::json::parse(Run(command, {"--json"}).out);
+    EXPECT_TRUE(report["warnings"].empty());
+    ASSERT_EQ(report["remarks"].size(), 1u);
+    EXPECT_EQ(report["remarks"][0]["kind"], "value-dropped");
+    EXPECT_EQ(report["remarks"][0]["fix"], nlohmann::json::parse(R"({"title": "Write 0", "file": )" +
+                                                                 nlohmann::json(train().string()).dump() +
+                                                                 R"(, "line": 12, "column": 34, "reach": "field",
+                                                                     "replacement": "0"})"));
+  }
+}
+
 TEST_F(WarningsReportTest, JsonCarriesTheFixOfTheCause) {
   // 1300 km/h is 260 fifths, which pass a byte: error 25 at the speed.
   ReplaceLine(train(), 10, "velocita,      50,   1300");

@@ -27,12 +27,16 @@ int ExitStatusOf(const CompileReport& report, bool werror) {
   return werror && !report.warnings.empty() ? kExitRefused : kExitOk;
 }
 
-void PrintCompileReport(const CompileReport& report, std::ostream& out, std::ostream& err, bool list_files) {
+void PrintCompileReport(const CompileReport& report, std::ostream& out, std::ostream& err, bool list_files,
+                        bool list_remarks) {
   // The reading's warnings, the files written, and then what is wrong with
   // them: the error, and what it leaves in the files, come last.
   const ReportWords words = WordsOf(report, list_files);
   for (const ReportSentence& warning : words.warnings)
     err << PlacePrefix(warning.place) << "warning: " << warning.text << "\n";
+  if (list_remarks)
+    for (const ReportSentence& remark : words.remarks)
+      err << PlacePrefix(remark.place) << "remark: " << remark.text << "\n";
   if (list_files)
     for (const std::string& path : report.files_written) out << "wrote " << path << "\n";
   if (words.error && !words.closing_tells_error) err << PlacePrefix(words.error->place) << words.error->text << "\n";

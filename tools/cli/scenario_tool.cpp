@@ -35,6 +35,7 @@ struct Options {
   std::string train_number;
   bool compile_json = false;
   bool no_warnings = false;
+  bool remarks = false;
   bool werror = false;
 
   std::string dump_file;
@@ -105,7 +106,7 @@ int RunCompileCommand(Options options, FileSystem& files, std::ostream& out, std
   if (options.compile_json)
     PrintCompileReportJson(report, out);
   else
-    PrintCompileReport(report, out, err);
+    PrintCompileReport(report, out, err, true, options.remarks);
   return ExitStatusOf(report, options.werror);
 }
 
@@ -115,7 +116,7 @@ int RunCheckCommand(Options options, FileSystem& files, std::ostream& out, std::
   if (options.compile_json)
     PrintCompileReportJson(report, out);
   else
-    PrintCompileReport(report, out, err, false);
+    PrintCompileReport(report, out, err, false, options.remarks);
   return ExitStatusOf(report, options.werror);
 }
 
@@ -233,6 +234,9 @@ CLI::App* AddSourcesCommand(CLI::App& app, Options& options) {
 void AddWarningFlags(CLI::App& command, Options& options) {
   command.add_flag("--no-warnings", options.no_warnings, "do not report the reading's warnings");
   command.add_flag("--werror", options.werror, "end with status 1 when there is a warning");
+  command.add_flag("--remarks", options.remarks,
+                   "also list what the reading stores otherwise than written on purpose, such as a first "
+                   "station's par_2 (no warning: the built-in sources do it)");
 }
 
 CLI::App* AddCompileCommand(CLI::App& app, Options& options, Commands& commands) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 
 #include "platform/files/memory_file_system.h"
@@ -41,6 +43,19 @@ std::vector<Json> WithCode(const Json& diagnostics, const Json& code) {
   for (const Json& diagnostic : diagnostics)
     if (diagnostic["code"] == code) found.push_back(diagnostic);
   return found;
+}
+
+// `diagnostics` with the one the built-in train service always gets taken
+// out: the remark that its first station's par_2 1 is stored as 0 (line 12,
+// information).
+std::optional<Json> WithoutFirstStationRemark(const std::optional<Json>& diagnostics) {
+  if (!diagnostics) return diagnostics;
+  Json rest = Json::array();
+  for (const Json& diagnostic : *diagnostics)
+    if (!(diagnostic["severity"] == 3 && diagnostic["code"] == "value-dropped" &&
+          diagnostic["range"]["start"]["line"] == 11))
+      rest.push_back(diagnostic);
+  return rest;
 }
 
 Json RangeJson(int line, int start, int end) {
@@ -104,7 +119,7 @@ TEST(LanguageServerProtocol, AnswersBrokenMessagesAndGoesOn) {
   // And the server still works.
   client.Open(kTrainUri, BuiltInTrainText());
   client.Idle();
-  EXPECT_EQ(client.Diagnostics(kTrainUri), Json::array());
+  EXPECT_EQ(WithoutFirstStationRemark(client.Diagnostics(kTrainUri)), Json::array());
   const int shutdown = client.Request("shutdown");
   EXPECT_EQ(client.Result(shutdown), nullptr);
 }
@@ -394,7 +409,7 @@ TEST(QuickFixes, PutRightWhatTheWarningKnowsHowTo) {
     // Applied, it leaves nothing to show.
     client.Edit(uri, 2, edit["range"].get<TextRange>(), edit["newText"].get<std::string>());
     client.Idle();
-    EXPECT_EQ(client.Diagnostics(uri), Json::array()) << c.what;
+    EXPECT_EQ(WithoutFirstStationRemark(client.Diagnostics(uri)), Json::array()) << c.what;
     // Elsewhere, nothing is offered.
     EXPECT_EQ(CodeActions(client, uri, RangeJson(0, 0, 0)), Json::array()) << c.what;
   }
@@ -477,7 +492,7 @@ TEST(Encoding, ACharacterWindows1252CannotHoldIsAnErrorWhereItStands) {
   LspClient client(files);
   // ✓ after "CALVISIO " and, on the next line, È (a Windows-1252 letter).
   std::string text = WithLine(BuiltInTrainText(), 11,
-                              "stazione,       0,  8,  700,  1, 1, 0,  4,1,0,  2,1,1,    1,   8,13, 0, CALVISIO \u2713");
+                              "stazione,       0,  8,  700,  1, 0, 0,  4,1,0,  2,1,1,    1,   8,13, 0, CALVISIO \u2713");
   text = WithLine(text, 12, "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELL\u00C8");
   client.Open(kTrainUri, text);
   client.Idle();

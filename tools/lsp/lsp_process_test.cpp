@@ -95,7 +95,7 @@ TEST(LspProcess, TalksThroughThePipesAndEndsCleanly) {
   EXPECT_EQ(server.WaitForAnswer(1)["result"]["capabilities"]["positionEncoding"], "utf-16");
   server.Send(Json{{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", Json::object()}});
   // A text with CR LF line ends and a misspelt keyword on line 12.
-  const std::string text = testing_support::WithLine(testing_support::BuiltInTrainText(), 11, "stazone, 0, 8, 700, 1, 1, 0, 4,1,0, 2,1,1, 1, 8,13, 0, X");
+  const std::string text = testing_support::WithLine(testing_support::BuiltInTrainText(), 11, "stazone, 0, 8, 700, 1, 0, 0, 4,1,0, 2,1,1, 1, 8,13, 0, X");
   server.Send(Json{{"jsonrpc", "2.0"},
                    {"method", "textDocument/didOpen"},
                    {"params", {{"textDocument", {{"uri", train_uri}, {"languageId", "scenario-train"}, {"version", 1}, {"text", text}}}}}});

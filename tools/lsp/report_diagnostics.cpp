@@ -150,6 +150,12 @@ void PlaceReport(const tool::CompileReport& report, const SourceText& edited, co
     into->push_back({text->FieldRange(warning.place->line, warning.place->column), Severity::Warning, warning.kind,
                      warning.text, {}, text->FixesOf(warning.fix)});
   }
+  for (const tool::ReportSentence& remark : words.remarks) {
+    const auto [text, into] = place(*remark.place);
+    if (!text) continue;
+    into->push_back({text->FieldRange(remark.place->line, remark.place->column), Severity::Information, remark.kind,
+                     remark.text, {}, text->FixesOf(remark.fix)});
+  }
   if (words.error) {
     const int32_t numero = words.error->numero;
     const std::string& message = words.error_alone;

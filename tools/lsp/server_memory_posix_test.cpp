@@ -49,7 +49,11 @@ TEST(ServerMemory, TenScenariosOpenHoldLessThanOneAndAHalfTimesTheirCompiledFile
   for (const std::string& train : trains) server.Open(train, text, 1);
   const auto shown = server.CheckPending();
   ASSERT_EQ(server.compiles(), kScenarios);
-  for (const auto& [path, diagnostics] : shown) EXPECT_TRUE(diagnostics.diagnostics.empty()) << path;
+  // Each gets the built-in service's one remark, and nothing else.
+  for (const auto& [path, diagnostics] : shown) {
+    ASSERT_EQ(diagnostics.diagnostics.size(), 1u) << path;
+    EXPECT_EQ(diagnostics.diagnostics.front().severity, Severity::Information) << path;
+  }
   const size_t after = HeapInUse();
   if (before == 0 && after == 0) GTEST_SKIP() << "the allocator counts nothing here (a sanitizer's)";
   const size_t held = after > before ? after - before : 0;

@@ -31,7 +31,7 @@ struct SlipCase {
   const char* written;      // the line as the slip leaves it
   std::variant<int, std::string> code;
   const char* says;         // a part of the message
-  const char* fixed;        // the line once the diagnostic's fix is applied; null when it has none
+  const char* fixed;        // the line once the diagnostic's fix is applied; null when none is sure (and none is offered)
 };
 
 // Line `line` of `text`, without its line end.
@@ -74,7 +74,7 @@ TEST(SlipDiagnostics, EachFindingIsShownAtItsLineWithItsFix) {
        "stazione,       0, 12,  700,  1, 1, 1,  4,1,0,  2,1,1,    1,   8,13, 0, CALVISIO P.N.",
        std::string("value-dropped"), "is stored as 0", nullptr},
       {"a right curve written with a blank", false, "curvad3,  2850", "curva destra 3,  2850,  550",
-       std::string("keyword-read"), "is read as 'curvas3', a left curve of class 3", nullptr},
+       std::string("keyword-read"), "is read as 'curvas3', a left curve of class 3", "curvad3,  2850,  550"},
       {"a station line without its name", true, "stazione,    7350",
        "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0", std::string("short-line"),
        "ends after 16 of the 17 values of 'stazione'", nullptr},
@@ -82,7 +82,9 @@ TEST(SlipDiagnostics, EachFindingIsShownAtItsLineWithItsFix) {
        std::string("value-range"), "the slowdown's speed v is 0 km/h", nullptr},
       {"a blank after a sign", true, "velocita,      50", "velocita,      - 18,   200", 25,
        "'- 18' has a blank after its sign", "velocita,      -18,   200"},
-      {"a time written with colons", true, "velocita,      50", "velocita,      7:11:30,   200", 25,
+      {"a time written with colons", true, "orologio", "orologio,    7:11:30", 25,
+       "a time is written as three values", "orologio,    7, 11, 30"},
+      {"colons where no time is due", true, "velocita,      50", "velocita,      7:11:30,   200", 25,
        "a time is written as three values", nullptr},
       {"a speed and its place swapped", true, "velocita,      50", "velocita,      110,   12000",
        std::string("value-range"), "these two look the wrong way round", nullptr},
@@ -112,12 +114,55 @@ TEST(SlipDiagnostics, EachFindingIsShownAtItsLineWithItsFix) {
     }
     ASSERT_NE(found, nullptr) << "no " << CodeText(c.code) << " at line " << line << " saying \"" << c.says
                               << "\"; shown:\n" << all;
-    if (c.fixed == nullptr) continue;
+    if (c.fixed == nullptr) {
+      EXPECT_TRUE(found->fixes.empty()) << "an unsure fix offered: " << found->fixes.front().title;
+      continue;
+    }
     ASSERT_FALSE(found->fixes.empty()) << found->message;
     const std::optional<std::string> mended = Applied(LineOf(text, line), line, found->fixes.front());
     ASSERT_TRUE(mended) << "the fix lies outside line " << line;
     EXPECT_EQ(*mended, c.fixed) << found->fixes.front().title;
   }
+}
+
+// A first station's par_2 is stored as 0 whatever is written, and the
+// built-in service writes 1 there on purpose: no warning, but the editor
+// says so as information at the value, with the edit that writes 0. Other
+// stations' values are not remarked on.
+TEST(SlipDiagnostics, AFirstStationsPar2IsRemarkedOnAsInformationWithItsFix) {
+  const std::string text = BuiltInTrainText();
+  const int line = LineStartingWith(text, "stazione,       0");
+  MemoryFileSystem files;
+  files.files[kLinePath] = BuiltInLineText();
+  ScenarioServer server(files);
+  server.Open(kTrainPath, text, 1);
+  const std::map<std::string, FileDiagnostics> shown = server.CheckPending();
+  const auto file = shown.find(kTrainPath);
+  ASSERT_NE(file, shown.end());
+  ASSERT_EQ(file->second.diagnostics.size(), 1u);
+  const SourceDiagnostic& remark = file->second.diagnostics.front();
+  EXPECT_EQ(remark.severity, Severity::Information);
+  EXPECT_TRUE(remark.code == (std::variant<int, std::string>(std::string("value-dropped"))));
+  EXPECT_NE(remark.message.find("the par_2 1 of the station 'CALVISIO P.N.' is stored as 0: the first station"),
+            std::string::npos)
+      << remark.message;
+  ASSERT_EQ(remark.fixes.size(), 1u);
+  EXPECT_EQ(remark.fixes.front().range, remark.range);
+  const std::optional<std::string> mended = Applied(LineOf(text, line), line, remark.fixes.front());
+  ASSERT_TRUE(mended);
+  EXPECT_EQ(*mended, "stazione,       0,  8,  700,  1, 0, 0,  4,1,0,  2,1,1,    1,   8,13, 0, CALVISIO P.N.");
+
+  // The editor's quick fixes at the value offer it.
+  const std::vector<SourceDiagnostic> fixable = server.FixableIn(kTrainPath, remark.range);
+  ASSERT_EQ(fixable.size(), 1u);
+  EXPECT_EQ(fixable.front(), remark);
+
+  // Once 0 is written there, nothing is left to say.
+  ScenarioServer mended_server(files);
+  mended_server.Open(kTrainPath, WithLine(text, line, *mended), 1);
+  const std::map<std::string, FileDiagnostics> after = mended_server.CheckPending();
+  ASSERT_NE(after.find(kTrainPath), after.end());
+  EXPECT_TRUE(after.at(kTrainPath).diagnostics.empty());
 }
 
 }  // namespace

@@ -210,11 +210,16 @@ try {
   const mended = (await page.evaluate((l) => window.studio.sources[1].text.split(/\r?\n/)[l - 1], line));
   check('the quick fix writes the keyword back', /^stazione,\s+7350,/.test(mended), mended);
   await viewerAfter(page, before).catch(() => {});
-  await page.waitForFunction(() => document.querySelectorAll('.cm-lintRange').length === 0, null, {timeout: 15000})
+  // Left: the first station's par_2, stored as 0, as information.
+  const faults = '.cm-lintRange:not(.cm-lintRange-info)';
+  await page.waitForFunction((faults) => document.querySelectorAll(faults).length === 0, faults, {timeout: 15000})
       .catch(() => {});
-  check('and its diagnostic is gone', (await page.locator('.cm-lintRange').count()) === 0,
-      await page.evaluate(() => [...document.querySelectorAll('.cm-lintRange')].map((e) =>
-          e.closest('.cm-line').textContent + ' in ' + e.closest('.cm-editor').querySelector('.cm-content').getAttribute('aria-label')).join('\n')));
+  check('and its diagnostic is gone', (await page.locator(faults).count()) === 0,
+      await page.evaluate((faults) => [...document.querySelectorAll(faults)].map((e) =>
+          e.closest('.cm-line').textContent + ' in ' + e.closest('.cm-editor').querySelector('.cm-content').getAttribute('aria-label')).join('\n'), faults));
+  const remarks = await page.evaluate(() => [...document.querySelectorAll('.cm-lintRange-info')].map((e) => e.closest('.cm-line').textContent));
+  check('the first station\'s par_2 is told as information, and nothing else is', remarks.length === 1 && /CALVISIO/.test(remarks[0]),
+      remarks.join('\n'));
 
   // The viewer follows a station moved 1 km, and keeps its place.
   // Near the station, zoomed out so that 1 km keeps it in the strips.

@@ -452,10 +452,19 @@ try {
     await fix.click();
     await waitFor(`line ${mistakeLine} to read "stazione" again`, async () => ((await lineText(mistakeLine)) || '').startsWith('stazione,'), 10000);
     equal(`the fix writes line ${mistakeLine} back as it was`, await lineText(mistakeLine), trainLines[mistakeLine - 1]);
+    // What is left on the line: the first station's par_2, stored as 0,
+    // told as information, not a warning.
     const gone = await waitFor('the squiggle and the row to go', async () =>
-      (await squigglesOn(mistakeLine)).length === 0 && !(await problemRows()).some((r) => r.includes('stazone')), 30000)
+      (await squigglesOn(mistakeLine)).every((c) => c.includes('squiggly-info')) &&
+      !(await problemRows()).some((r) => r.includes('stazone')), 30000)
       .catch((error) => error.message);
-    check('after the fix neither a squiggle nor a Problems row is left', gone === true, gone);
+    check('after the fix neither a warning\'s squiggle nor its Problems row is left', gone === true, gone);
+    const remark = await waitFor('the remark\'s row', async () =>
+      (await problemRows()).find((r) => r.includes('is stored as 0')), 20000).catch((error) => error.message);
+    check(`the Problems panel tells the first station's par_2 at line ${mistakeLine}, column 34`,
+      typeof remark === 'string' && remark.includes(`[Ln ${mistakeLine}, Col 34]`), remark);
+    const marks = await squigglesOn(mistakeLine);
+    check(`line ${mistakeLine} is marked as information`, marks.some((c) => c.includes('squiggly-info')), marks);
   });
 
   // --- The route viewer and its reveal of a line -----------------------------

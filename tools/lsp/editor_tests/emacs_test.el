@@ -1,6 +1,6 @@
 ;;; emacs_test.el --- Emacs with eglot against scenario-tool lsp  -*- lexical-binding: t -*-
-;; The mistake's diagnostic where it stands, a hover, and a shutdown that
-;; the server answers.
+;; The mistake's diagnostic where it stands (beside the first station's
+;; remark), a hover, and a shutdown that the server answers.
 (require 'eglot)
 (require 'flymake)
 
@@ -26,9 +26,16 @@
         (run-hooks 'post-command-hook)
         (scenario-test-wait "the connection" #'eglot-current-server)
         (scenario-test-wait "diagnostics" #'flymake-diagnostics)
-        (let ((found (flymake-diagnostics)))
-          (unless (= (length found) 1) (error "diagnostics: %S" found))
-          (let ((d (car found)))
+        ;; The warning, and the remark (a note) the built-in first station
+        ;; always gets, on line 12.
+        (scenario-test-wait "both diagnostics" (lambda () (= (length (flymake-diagnostics)) 2)))
+        (let* ((found (flymake-diagnostics))
+               (notes (seq-filter (lambda (d) (eq (flymake-diagnostic-type d) 'eglot-note)) found)))
+          (unless (and (= (length notes) 1)
+                       (= (line-number-at-pos (flymake-diagnostic-beg (car notes))) 12)
+                       (string-match-p "is stored as 0" (flymake-diagnostic-text (car notes))))
+            (error "the remark: %S" found))
+          (let ((d (seq-find (lambda (d) (not (eq (flymake-diagnostic-type d) 'eglot-note))) found)))
             (unless (= (line-number-at-pos (flymake-diagnostic-beg d)) 13)
               (error "diagnostic on line %d" (line-number-at-pos (flymake-diagnostic-beg d))))
             (save-excursion
