@@ -199,7 +199,10 @@ try {
   check('a misspelt keyword is diagnosed at its line, as typed', (await misspelt.count()) === 1,
       await page.locator('.cm-line', {hasText: 'stazone'}).innerHTML().catch((e) => e.message));
   await page.getByRole('button', {name: 'Problems'}).click();
-  const fix = page.locator('.cm-panel.cm-panel-lint .cm-diagnosticAction').first();
+  // The misspelt keyword's own action: the panel also lists the first
+  // station's remark, with its fix.
+  const fix = page.locator('.cm-panel.cm-panel-lint li', {hasText: "did you mean 'stazione'"})
+      .locator('.cm-diagnosticAction').first();
   await fix.waitFor({timeout: 5000}).catch(() => {});
   const fixTitle = await fix.innerText().catch(() => '(none)');
   check('the diagnostic offers a quick fix', /stazione/.test(fixTitle), fixTitle);
@@ -210,8 +213,9 @@ try {
   const mended = (await page.evaluate((l) => window.studio.sources[1].text.split(/\r?\n/)[l - 1], line));
   check('the quick fix writes the keyword back', /^stazione,\s+7350,/.test(mended), mended);
   await viewerAfter(page, before).catch(() => {});
-  // Left: the first station's par_2, stored as 0, as information.
-  const faults = '.cm-lintRange:not(.cm-lintRange-info)';
+  // Left: the first station's par_2, stored as 0, as information (and, as
+  // the panel selects it, the mark of the selected diagnostic).
+  const faults = '.cm-lintRange:not(.cm-lintRange-info):not(.cm-lintRange-active)';
   await page.waitForFunction((faults) => document.querySelectorAll(faults).length === 0, faults, {timeout: 15000})
       .catch(() => {});
   check('and its diagnostic is gone', (await page.locator(faults).count()) === 0,
