@@ -442,6 +442,42 @@ TEST(ReadingWarnings, TheBuiltInSourcesAreSilent) {
   }
 }
 
+// A step beyond the one before it in metres, but not beyond the cells that
+// a step further along, read earlier, gave their values, is told so: not
+// as "not beyond the previous one".
+TEST(ReadingWarnings, AStepBehindOneFurtherAlongNamesThatOne) {
+  // Whether one of `warnings` is at `line` and says `phrase`.
+  const auto told = [](const WarningList& warnings, int line, const std::string& phrase) {
+    return std::any_of(warnings.warnings.begin(), warnings.warnings.end(), [&](const ReadingWarning& w) {
+      return w.at.line == line && w.message.find(phrase) != std::string::npos;
+    });
+  };
+  // Gradients at 5000, 100 and 150 m, on lines 23, 24 and 26.
+  WarningList gradients;
+  Compile(Text(Edited(BuiltInLineLines(), {{23, "pendenza,   5000,    1"},
+                                           {24, "pendenza,   100,    0", true},
+                                           {25, "pendenza,   150,    0", true}})),
+          Text(BuiltInTrainLines()), &gradients);
+  EXPECT_TRUE(told(gradients, 24, "the gradient at 100 m is not beyond the previous one at 5000 m"))
+      << Describe(gradients.warnings);
+  EXPECT_TRUE(told(gradients, 26,
+                   "the gradient at 150 m is not beyond the cells given a gradient so far, up to cell 100, as the "
+                   "step at 5000 m (line 23) stands further along: the previous gradient keeps one more route "
+                   "cell, cell 101"))
+      << Describe(gradients.warnings);
+
+  // Speeds at 0, 5000, 100 and 150 m, on lines 5 to 8.
+  WarningList speeds;
+  Compile(Text(BuiltInLineLines()),
+          Text({"[generale]", "[aderenze]", "aderenza,   0,    100", "[vel_limite]", "velocita,   0,    30",
+                "velocita,   5000,   200", "velocita,   100,   100", "velocita,   150,   100", "[fine]"}),
+          &speeds);
+  EXPECT_TRUE(told(speeds, 8,
+                   "is not beyond the cells given a speed so far, up to cell 100, as a step further along was read "
+                   "before"))
+      << Describe(speeds.warnings);
+}
+
 // A first station's par_2 is stored as 0 whatever is written: a remark,
 // not a warning, at any length; at a later station only a length below
 // 600 m drops it, and that is warned of.

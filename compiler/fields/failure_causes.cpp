@@ -63,6 +63,14 @@ std::string GradientOverflow(int32_t gradient, FieldPosition at) {
          " + 100, which passes " + kLongRange + ": write a gradient from -100 to 155 per mille";
 }
 
+std::string GradientStepsBehind(int32_t position, int64_t cell, FieldPosition at, int32_t ultima_cella) {
+  return "the gradient steps written after the one at " + Metres(position) + " (line " + N(at.line) +
+         ", route cell " + N(cell) + ") are not beyond it, and each still gives the gradient in force to one more "
+         "route cell: they run past the route's last cell, " + N(ultima_cella) +
+         "; gradient steps go in order of position, the nearest to the route's start first: move line " +
+         N(at.line) + " to its place among them";
+}
+
 std::string CurveOutsidePlan(const RuntimeFailure& failure, int32_t inizio, int32_t lunghezza,
                              const ScenarioModel& model) {
   const int64_t fine = int64_t{inizio} + lunghezza;

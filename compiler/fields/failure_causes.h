@@ -29,6 +29,10 @@ std::string NegativeRoute(int32_t lunghezza);
 std::string ProgressivesOverflow(const char* keyword, int64_t sum);
 std::string ChainageOverflow(const char* keyword, int32_t chainage);
 std::string GradientOverflow(int32_t gradient, FieldPosition at);
+// The gradient step at `position` (cell `cell`, written at `at`) stands
+// further along than the steps after it, which moved the cursor past the
+// route's last cell, `ultima_cella`, a cell each.
+std::string GradientStepsBehind(int32_t position, int64_t cell, FieldPosition at, int32_t ultima_cella);
 std::string CurveOutsidePlan(const RuntimeFailure& failure, int32_t inizio, int32_t lunghezza,
                              const ScenarioModel& model);
 Cause MountainOutside(const RuntimeFailure& failure, int32_t inizio, int32_t fine, const ScenarioModel& model);

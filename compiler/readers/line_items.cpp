@@ -123,11 +123,20 @@ uint8_t LineReader::StoredGradient() {
 
 // Gives the gradient in force to the cells from the cursor on, up to the
 // cell before `end`; at least one cell.
+// The cursor runs past the route's last cell only when steps after the one
+// furthest along are not beyond it: that step is the one to look at.
 void LineReader::FillGradientCells(int64_t end) {
   const WritingForLine writing(source_, state_.pendenza_at);
   const uint8_t pendenza = StoredGradient();
   do {
-    cella(model_, state_.cella_pendenza).pendenza = pendenza;
+    NamingCause([&] { cella(model_, state_.cella_pendenza).pendenza = pendenza; },
+                [&](RuntimeFailure& failure) {
+                  if (failure.kind() != RuntimeFailure::Kind::MissingCell || state_.pendenza_furthest_at.line == 0)
+                    return;
+                  failure.SetCause(state_.pendenza_furthest_at,
+                                   causes::GradientStepsBehind(state_.pendenza_furthest, state_.pendenza_furthest_cell,
+                                                               state_.pendenza_furthest_at, model_.ultima_cella));
+                });
     state_.cella_pendenza = AddLong(state_.cella_pendenza, 1);
   } while (state_.cella_pendenza < end);
 }
@@ -142,15 +151,29 @@ AfterLine LineReader::ReadGradient() {
   if (n > 0) FillGradientCells(n);
   state_.pendenza_attuale = valore;
   state_.pendenza_at = ValueAt(1);
+  if (n > state_.pendenza_furthest_cell || state_.pendenza_furthest_at.line == 0) {
+    state_.pendenza_furthest = posizione;
+    state_.pendenza_furthest_cell = n;
+    state_.pendenza_furthest_at = ValueAt(0);
+  }
   return AfterLine::GoOn;
 }
 
 void LineReader::WarnGradient(int32_t posizione, int32_t valore, int64_t n) {
   if (ws_.gradient_seen && n <= state_.cella_pendenza) {
+    // Beyond the previous step in metres, but not beyond the cells a step
+    // further along, read before, gave their gradients.
+    const std::string behind =
+        posizione > ws_.gradient_position
+            ? " is not beyond the cells given a gradient so far, up to cell " +
+                  std::to_string(int64_t{state_.cella_pendenza} - 1) + ", as the step at " +
+                  Metres(state_.pendenza_furthest) + " (line " + std::to_string(state_.pendenza_furthest_at.line) +
+                  ") stands further along"
+            : " is not beyond the previous one at " + Metres(ws_.gradient_position);
     if (n > 0)
       warn_->Warn(ws_.at, WarningKind::PositionBack,
-                  "the gradient at " + Metres(posizione) + " is not beyond the previous one at " +
-                      Metres(ws_.gradient_position) + ": the previous gradient keeps one more route cell, cell " +
+                  "the gradient at " + Metres(posizione) + behind +
+                      ": the previous gradient keeps one more route cell, cell " +
                       std::to_string(state_.cella_pendenza) + ", and this one applies from cell " +
                       std::to_string(int64_t{state_.cella_pendenza} + 1) + " on");
     else
@@ -236,6 +259,19 @@ AfterLine LineReader::ReadCurve() {
     WarnCurve(inizio, lunghezza);
   }
   return NamingCause([&] { return PlanCurve(inizio, lunghezza); }, [&](RuntimeFailure& failure) {
+    // A route length under 1000 m whose plan, in kilometres, the curve
+    // would fit reads like kilometres: the failure is told at that length.
+    const int32_t length = model_.stazioni[kRecordDatiGenerali].fine_zona;
+    const int64_t fine = int64_t{inizio} + lunghezza;
+    if (failure.kind() == RuntimeFailure::Kind::MissingPlanPoint && length > 0 && length < 1000 &&
+        route_length_at_.line > 0 && fine <= int64_t{length} * 1000 + 7000) {
+      failure.SetCause(route_length_at_,
+                       "the route length " + Metres(length) + " reads like kilometres, and the curve of line " +
+                           std::to_string(ValueAt(1).line) + " runs beyond the track plan it gives: " +
+                           causes::CurveOutsidePlan(failure, inizio, lunghezza, model_) + "; write " +
+                           std::to_string(int64_t{length} * 1000) + " if that is the length meant");
+      return;
+    }
     failure.SetCause(ValueAt(1), causes::CurveOutsidePlan(failure, inizio, lunghezza, model_));
   });
 }

@@ -115,6 +115,12 @@ struct LineReaderState {
   int32_t cella_pendenza = 0;                // first cell without a gradient
   int32_t pendenza_attuale = 0;              // the gradient in force
   FieldPosition pendenza_at;                 // where the gradient in force was written
+  // The gradient step that stands furthest along so far: its place, its
+  // cell and where its place was written. Steps after it that are not
+  // beyond it still move the cursor on, a cell each.
+  int32_t pendenza_furthest = 0;
+  int64_t pendenza_furthest_cell = 0;
+  FieldPosition pendenza_furthest_at;
   // Where the position and the chainage of each progressive zone ("tre",
   // "due", "uno") were written, and the zones as read, before ordering.
   std::array<std::array<FieldPosition, 2>, 3> progressiva_at{};

@@ -126,6 +126,18 @@ TEST(ErrorCauses, EachFailedReadingNamesItsCauseWhereTheAuthorMustLook) {
       {"a negative speed, filled at the end of the file",
        [](Lines&, Lines& t) { Put(t, 10, "velocita,      50,   -10"); }, kTrainFile, 10, 22,
        "the speed of line 10, -10 km/h, is -2 fifths, below 0"},
+      {"a curve beyond the plan of a route length in kilometres",
+       [](Lines& l, Lines&) {
+         Put(l, 2, "lunghezza percorso,    99");
+         Put(l, 12, "curvad3,  2850,  6000");
+       },
+       kLineFile, 2, 24, "the route length 99 m reads like kilometres, and the curve of line 12 runs beyond"},
+      {"gradient steps behind one further along, which run the cells out",
+       [](Lines& l, Lines&) {
+         Put(l, 23, "pendenza,   105900,    1\npendenza,   50,    0\npendenza,   100,    0\npendenza,   150,    0");
+       },
+       kLineFile, 23, 13,
+       "the gradient steps written after the one at 105900 m (line 23, route cell 2118) are not beyond it"},
       {"a gradient that overflows when stored",
        [](Lines& l, Lines&) { Put(l, 23, "pendenza,   0,    2147483600"); }, kLineFile, 23, 19,
        "the gradient of line 23, 2147483600, is stored as 2147483600 + 100"},
