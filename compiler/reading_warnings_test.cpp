@@ -151,6 +151,16 @@ const Case kCases[] = {
      WarningKind::ValueRange,
      "the speed 12000 km/h at 110 m: 'velocita' reads the place first, then the speed, and these two look the wrong "
      "way round"},
+    {"a gradient and its place the wrong way round", {{23, "pendenza,   -16,    0"}}, {}, false, 23, 21,
+     WarningKind::ValueRange,
+     "the gradient 0 at -16 m, before the route's start: 'pendenza' reads the place first, then the gradient, and "
+     "these two look the wrong way round; write 'pendenza, 0, -16' if 0 m is the place meant"},
+    {"a progressive's place and chainage the wrong way round",
+     {{3, "progressiva chilometrica uno,    169550,    0,    1"}}, {}, false, 3, 34, WarningKind::RunOut,
+     "the zone of 'progressiva chilometrica uno' starts at 169550 m, beyond the end of the route at 106000 m (the "
+     "line's length plus the 7000 m run-out): it never applies; 'progressiva chilometrica uno' reads the route "
+     "position first, then the chainage, and these two look the wrong way round: write 'progressiva chilometrica "
+     "uno, 0, 169550, 1' if 0 m is the place meant"},
     {"a board's place in kilometres", {{47, "cartello_indicatore,  38,   (BIVIO     )(VESCANO   )(Km. 58.750)"}}, {},
      false, 47, 23, WarningKind::ValueRange,
      "the 'cartello_indicatore' line at 38 m comes after the one at 38000 m (line 46): places are in metres, and 38 "

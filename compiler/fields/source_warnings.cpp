@@ -460,7 +460,10 @@ void SourceWarnings::Unrecognised(std::string_view field, FieldPosition at) {
 void SourceWarnings::NumberRead(size_t index, FieldPosition at, int64_t number) {
   const KeywordSpec* spec = line_spec_;
   if (spec == nullptr) return;
-  if (line_numbers_.size() == index) line_numbers_.push_back(number);
+  if (line_numbers_.size() == index) {
+    line_numbers_.push_back(number);
+    line_places_.push_back(at);
+  }
   if (spec == &keyword::kLunghezzaPercorso && index == 0) observer_.line_length = number;
   const std::string keyword = "'" + std::string(spec->keyword) + "'";
   // A place in kilometres: an item from 1 to 999 m after one of its kind
@@ -499,19 +502,43 @@ void SourceWarnings::NumberRead(size_t index, FieldPosition at, int64_t number) 
              " if that is the length meant");
   // A place and a value the wrong way round: a speed above 300 km/h that
   // is a round place (a multiple of 50 m, a route cell), or a code of 1000
-  // or more, at a place of up to 300 or under 1000 m.
+  // or more, at a place of up to 300 or under 1000 m; a gradient at a place
+  // below 0 (only a gradient can be negative) whose value would be a place.
   if (index == 1 && line_numbers_.size() == 2) {
     const int64_t place = line_numbers_[0];
     const bool speed =
         spec == &keyword::kVelocita && number > 300 && number % 50 == 0 && place >= 0 && place <= 300;
     const bool code = spec == &keyword::kAbbattimento && number >= 1000 && place >= 0 && place < 1000;
-    if (speed || code)
+    const bool gradient = spec == &keyword::kPendenza && place < 0 && number >= 0;
+    const char* value = speed ? "speed" : code ? "code" : "gradient";
+    if (speed || code || gradient)
       Warn(at, WarningKind::ValueRange,
-           std::string(speed ? "the speed " : "the code ") + std::to_string(number) + (speed ? " km/h" : "") +
-               " at " + std::to_string(place) + " m: " + keyword + " reads the place first, then the " +
-               (speed ? "speed" : "code") + ", and these two look the wrong way round; write '" + spec->keyword +
-               ", " + std::to_string(number) + ", " + std::to_string(place) + "' if " + std::to_string(number) +
-               " m is the place meant");
+           std::string("the ") + value + " " + std::to_string(number) + (speed ? " km/h" : "") + " at " +
+               std::to_string(place) + " m" + (gradient ? ", before the route's start" : "") + ": " + keyword +
+               " reads the place first, then the " + value + ", and these two look the wrong way round; write '" +
+               spec->keyword + ", " + std::to_string(number) + ", " + std::to_string(place) + "' if " +
+               std::to_string(number) + " m is the place meant");
+  }
+  // A kilometric progressive whose zone starts beyond the route's end (the
+  // line and its 7000 m run-out) never applies; when its chainage lies
+  // within the route, the two look the wrong way round.
+  const bool progressive = spec == &keyword::kProgressivaUno || spec == &keyword::kProgressivaDue ||
+                           spec == &keyword::kProgressivaTre;
+  if (progressive && index == 2 && line_numbers_.size() == 3 && observer_.line_length > 0) {
+    const int64_t start = line_numbers_[0];
+    const int64_t chainage = line_numbers_[1];
+    const int64_t route_end = observer_.line_length + 7000;
+    if (start > route_end) {
+      std::string message = "the zone of " + keyword + " starts at " + std::to_string(start) +
+                            " m, beyond the end of the route at " + std::to_string(route_end) +
+                            " m (the line's length plus the 7000 m run-out): it never applies";
+      if (chainage >= 0 && chainage <= route_end)
+        message += "; " + keyword + " reads the route position first, then the chainage, and these two look the "
+                   "wrong way round: write '" + spec->keyword + ", " + std::to_string(chainage) + ", " +
+                   std::to_string(start) + ", " + std::to_string(number) + "' if " + std::to_string(chainage) +
+                   " m is the place meant";
+      Warn(line_places_[0], WarningKind::RunOut, message);
+    }
   }
 }
 

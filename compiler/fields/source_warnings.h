@@ -73,6 +73,7 @@ class SourceWarnings {
   void LineValues(const KeywordSpec& spec) {
     line_spec_ = &spec;
     line_numbers_.clear();
+    line_places_.clear();
   }
   // Value `index` of that line, a number, was read at `at`: a place that
   // reads like kilometres, a curve shorter than a route cell, two values
@@ -142,6 +143,7 @@ class SourceWarnings {
   // The line whose values are being read, and its numbers so far.
   const KeywordSpec* line_spec_ = nullptr;
   std::vector<int64_t> line_numbers_;
+  std::vector<FieldPosition> line_places_;  // where each of them was written
   // The last place read for each kind of item, and its line.
   std::map<const KeywordSpec*, std::pair<int64_t, int>> last_place_;
   // The last text read, to tell when its line goes on after it.
