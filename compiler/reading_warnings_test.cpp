@@ -483,8 +483,8 @@ TEST(ReadingWarnings, AStepBehindOneFurtherAlongNamesThatOne) {
                 "velocita,   5000,   200", "velocita,   100,   100", "velocita,   150,   100", "[fine]"}),
           &speeds);
   EXPECT_TRUE(told(speeds, 8,
-                   "is not beyond the cells given a speed so far, up to cell 100, as a step further along was read "
-                   "before"))
+                   "the speed step at 150 m is not beyond the cells given a speed so far, up to cell 100: the "
+                   "previous value keeps one more route cell, cell 101"))
       << Describe(speeds.warnings);
 }
 

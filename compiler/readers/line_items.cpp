@@ -161,15 +161,17 @@ AfterLine LineReader::ReadGradient() {
 
 void LineReader::WarnGradient(int32_t posizione, int32_t valore, int64_t n) {
   if (ws_.gradient_seen && n <= state_.cella_pendenza) {
-    // Beyond the previous step in metres, but not beyond the cells a step
-    // further along, read before, gave their gradients.
-    const std::string behind =
-        posizione > ws_.gradient_position
-            ? " is not beyond the cells given a gradient so far, up to cell " +
-                  std::to_string(int64_t{state_.cella_pendenza} - 1) + ", as the step at " +
-                  Metres(state_.pendenza_furthest) + " (line " + std::to_string(state_.pendenza_furthest_at.line) +
-                  ") stands further along"
-            : " is not beyond the previous one at " + Metres(ws_.gradient_position);
+    // Beyond the previous step in metres, but not beyond the cells given a
+    // gradient so far: named with the step further along that gave them,
+    // where there is one.
+    std::string behind = " is not beyond the previous one at " + Metres(ws_.gradient_position);
+    if (posizione > ws_.gradient_position) {
+      behind = " is not beyond the cells given a gradient so far, up to cell " +
+               std::to_string(int64_t{state_.cella_pendenza} - 1);
+      if (posizione < state_.pendenza_furthest && n <= state_.pendenza_furthest_cell)
+        behind += ", as the step at " + Metres(state_.pendenza_furthest) + " (line " +
+                  std::to_string(state_.pendenza_furthest_at.line) + ") stands further along";
+    }
     if (n > 0)
       warn_->Warn(ws_.at, WarningKind::PositionBack,
                   "the gradient at " + Metres(posizione) + behind +

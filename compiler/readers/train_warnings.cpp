@@ -142,11 +142,12 @@ void TrainServiceReading::WarnStep(const char* kind, bool& seen, int32_t& previo
   // A step told of already at its line (written after the first step) is
   // told once.
   if (seen && first_cell <= fill.index && !warn_->WarnedOnLine(ws_.at.line)) {
-    // Beyond the previous step in metres, but not beyond the cells a step
-    // further along, read before, gave their values.
+    // Beyond the previous step in metres, but not beyond the cells given a
+    // value so far (a step further along, or steps not beyond their own
+    // previous ones, gave them).
     const std::string behind = position > previous_position
                                    ? " is not beyond the cells given a " + std::string(kind) + " so far, up to cell " +
-                                         std::to_string(fill.index - 1) + ", as a step further along was read before"
+                                         std::to_string(fill.index - 1)
                                    : " is not beyond the previous one at " + Metres(previous_position);
     if (first_cell > 0)
       warn_->Warn(ws_.at, WarningKind::PositionBack,
