@@ -144,18 +144,17 @@ void PlaceReport(const tool::CompileReport& report, const SourceText& edited, co
     return {&edited, in_edited};
   };
   const tool::ReportWords words = tool::WordsOf(report, false);
-  for (const tool::ReportSentence& warning : words.warnings) {
-    const auto [text, into] = place(*warning.place);
-    if (!text) continue;
-    into->push_back({text->FieldRange(warning.place->line, warning.place->column), Severity::Warning, warning.kind,
-                     warning.text, {}, text->FixesOf(warning.fix)});
-  }
-  for (const tool::ReportSentence& remark : words.remarks) {
-    const auto [text, into] = place(*remark.place);
-    if (!text) continue;
-    into->push_back({text->FieldRange(remark.place->line, remark.place->column), Severity::Information, remark.kind,
-                     remark.text, {}, text->FixesOf(remark.fix)});
-  }
+  // Warnings and remarks alike: each at its field, with its kind and fix.
+  const auto place_all = [&](const std::vector<tool::ReportSentence>& sentences, Severity severity) {
+    for (const tool::ReportSentence& sentence : sentences) {
+      const auto [text, into] = place(*sentence.place);
+      if (!text) continue;
+      into->push_back({text->FieldRange(sentence.place->line, sentence.place->column), severity, sentence.kind,
+                       sentence.text, {}, text->FixesOf(sentence.fix)});
+    }
+  };
+  place_all(words.warnings, Severity::Warning);
+  place_all(words.remarks, Severity::Information);
   if (words.error) {
     const int32_t numero = words.error->numero;
     const std::string& message = words.error_alone;

@@ -1,7 +1,8 @@
 // The diagnostics of a check in the editor's terms: what the pairing of the
 // sources lacked, the characters the simulator cannot read, and what the
-// compile reported (its warnings, its remarks, the error, its notes and the related
-// place, with the fixes the readers gave), each on the range of its field.
+// compile reported (its warnings, its remarks, the error, its notes and the
+// related place, with the fixes the readers gave), each on the range of its
+// field.
 #pragma once
 
 #include <optional>

@@ -75,7 +75,8 @@ LineFields ReadLineFields(std::string_view line, SourceFile file) {
   if (!fields.spec) return fields;
   for (const ValueSpec& value : fields.spec->values) {
     if (SkipBlanks(line, at) >= line.size()) break;
-    const FieldSpan span = value.type == ValueKind::Text ? ReadText(line, &at, &fields.commas) : ReadNumber(line, &at, &fields.commas);
+    const FieldSpan span = value.type == ValueKind::Text ? ReadText(line, &at, &fields.commas)
+                                                         : ReadNumber(line, &at, &fields.commas);
     fields.values.push_back(span);
     fields.value_texts.emplace_back(line.substr(span.start, span.end - span.start));
   }
