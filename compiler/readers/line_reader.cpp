@@ -273,11 +273,14 @@ bool LineReader::ReadCabSignalling() {
     Stop(error_number::kCabSignallingEndOffCell);
     return false;
   }
-  treno.progressiva = CabSignallingCodes(state_.riga);
-  if (treno.progressiva == 0) {
+  // The count is stored only once one is found: a line that names none
+  // stops the reading with the count of an earlier line still in place.
+  const int codes = CabSignallingCodes(state_.riga);
+  if (codes == 0) {
     Stop(error_number::kCabSignallingCodes);
     return false;
   }
+  treno.progressiva = codes;
   if (treno.fine_zona == 0) treno.progressiva = 0;
   if (warn_) WarnCabSignalling(treno);
   return true;
