@@ -197,7 +197,7 @@ std::optional<size_t> LineWith(Random& random, const std::vector<std::string>& l
 // markers and check codes go, an item put onto another's cell, a first
 // station whose zone ends within the first 100 m.
 void AimAtFailure(Random& random, std::vector<std::string>& line, std::vector<std::string>& train, std::string* kind) {
-  switch (random.Below(5)) {
+  switch (random.Below(6)) {
     case 0: {
       const bool curve = random.Chance(2);
       const std::optional<size_t> at = LineWith(random, line, curve ? "curva" : "ripetizione");
@@ -243,6 +243,23 @@ void AimAtFailure(Random& random, std::vector<std::string>& line, std::vector<st
       b[1] = a[1];
       train[to] = Joined(b);
       *kind += ", line " + std::to_string(to + 1) + " put at line " + std::to_string(from + 1) + "'s place";
+      return;
+    }
+    case 4: {
+      // A slowdown, read after a signal, that starts or ends on its cell.
+      const std::optional<size_t> signal = LineWith(random, train, "segnale");
+      const std::optional<size_t> slowdown = LineWith(random, train, "rallentamento");
+      if (!signal || !slowdown) return;
+      const std::vector<std::string> signal_fields = Fields(train[*signal]);
+      std::vector<std::string> fields = Fields(train[*slowdown]);
+      long long at = 0, length = 0;
+      if (fields.size() < 4 || std::sscanf(signal_fields[1].c_str(), "%lld", &at) != 1 ||
+          std::sscanf(fields[3].c_str(), "%lld", &length) != 1)
+        return;
+      fields[1] = " " + std::to_string(random.Chance(2) ? at : at - length);
+      const std::string moved = Joined(fields);
+      train.insert(train.begin() + static_cast<std::ptrdiff_t>(*signal) + 1, moved);
+      *kind += ", slowdown onto line " + std::to_string(*signal + 1) + "'s signal: " + moved;
       return;
     }
     default: {

@@ -111,7 +111,8 @@ std::vector<RoomRule> ReadRoomsTable(std::string_view architecture, std::vector<
 }
 
 bool IsAboveEveryRoom(const std::string& folder) {
-  return folder == "tests" || folder == "tests/support" || folder == "benchmarks" || folder == "fuzz";
+  return folder == "tests" || folder == "tests/support" || folder == "tests/regress" || folder == "benchmarks" ||
+         folder == "fuzz";
 }
 
 std::vector<std::string> IncludeViolations(const fs::path& root, const std::vector<RoomRule>& rooms) {
