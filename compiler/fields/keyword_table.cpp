@@ -3,6 +3,8 @@
 #include "compiler/fields/error_numbers.h"
 #include "compiler/fields/keyword_match.h"
 
+#include <vector>
+
 namespace scenario {
 
 namespace {
@@ -121,8 +123,70 @@ constexpr ValueSpec kStation[] = {
 
 constexpr SourceFile kLine = SourceFile::LineDescription;
 constexpr SourceFile kTrain = SourceFile::TrainService;
+constexpr ReadingPart kGeneral = ReadingPart::LineGeneral;
+constexpr ReadingPart kItems = ReadingPart::LineItems;
+constexpr ReadingPart kService = ReadingPart::TrainService;
 constexpr FirstValue kPlace = FirstValue::Place;
 constexpr FirstValue kSetting = FirstValue::Setting;
+
+// The readers' tests, one an entry.
+bool IsRouteLength(std::string_view f) {
+  return ContainsIgnoringCase(f, "percorso") && ContainsIgnoringCase(f, "lunghezza");
+}
+bool IsProgressivaTre(std::string_view f) { return Contains(f, "tre") && Contains(f, "progressiva"); }
+bool IsProgressivaDue(std::string_view f) { return Contains(f, "due") && Contains(f, "progressiva"); }
+bool IsProgressivaUno(std::string_view f) { return Contains(f, "uno") && Contains(f, "progressiva"); }
+bool IsSfondoUno(std::string_view f) { return Contains(f, "sfondo") && Contains(f, "uno"); }
+bool IsSfondoDue(std::string_view f) { return Contains(f, "sfondo") && Contains(f, "due"); }
+bool IsSfondoTre(std::string_view f) { return Contains(f, "sfondo") && Contains(f, "tre"); }
+bool IsCabSignalling(std::string_view f) { return Contains(f, "segnali") && Contains(f, "ripetizione"); }
+bool IsGradient(std::string_view f) { return ContainsIgnoringCase(f, "pendenza"); }
+bool IsCurve(std::string_view f) { return ContainsIgnoringCase(f, "curva"); }
+bool IsMountain(std::string_view f) { return ContainsIgnoringCase(f, "montagna"); }
+bool IsIndicator(std::string_view f) { return ContainsIgnoringCase(f, "indicatori_v"); }
+bool IsBoard(std::string_view f) { return ContainsIgnoringCase(f, "indicat") && ContainsIgnoringCase(f, "cartello"); }
+bool IsBrakedMass(std::string_view f) { return ContainsIgnoringCase(f, "frenata") && ContainsIgnoringCase(f, "massa"); }
+bool IsCoaches(std::string_view f) { return ContainsIgnoringCase(f, "vetture"); }
+bool IsSpeed(std::string_view f) { return ContainsIgnoringCase(f, "velocit"); }
+bool IsAdhesion(std::string_view f) { return ContainsIgnoringCase(f, "aderenza"); }
+bool IsClock(std::string_view f) { return ContainsIgnoringCase(f, "orologio"); }
+bool IsSand(std::string_view f) { return ContainsIgnoringCase(f, "sabbia"); }
+bool IsSignal(std::string_view f) { return ContainsIgnoringCase(f, "segnale"); }
+bool IsSlowdown(std::string_view f) { return ContainsIgnoringCase(f, "rallentamento"); }
+bool IsCodeChange(std::string_view f) { return ContainsIgnoringCase(f, "abbattimento"); }
+bool IsStation(std::string_view f) { return ContainsIgnoringCase(f, "stazione"); }
+
+// The spellings of the entries.
+constexpr const char* kCurveSpellings[] = {"curvas1", "curvas2", "curvas3", "curvas4", "curvas5", "curvas6",
+                                           "curvad1", "curvad2", "curvad3", "curvad4", "curvad5", "curvad6"};
+constexpr const char* kCabSpellings[] = {"ripetizione segnali 4 codici", "ripetizione segnali 9 codici"};
+#define SPELLING(name, text) constexpr const char* name[] = {text}
+SPELLING(kRouteLengthSpelling, "lunghezza percorso");
+SPELLING(kTreSpelling, "progressiva chilometrica tre");
+SPELLING(kDueSpelling, "progressiva chilometrica due");
+SPELLING(kUnoSpelling, "progressiva chilometrica uno");
+SPELLING(kSfondoUnoSpelling, "sfondo uno");
+SPELLING(kSfondoDueSpelling, "sfondo due");
+SPELLING(kSfondoTreSpelling, "sfondo tre");
+SPELLING(kGradientSpelling, "pendenza");
+SPELLING(kMountainSpelling, "montagna");
+SPELLING(kIndicatorSpelling, "indicatori_vmax");
+SPELLING(kBoardSpelling, "cartello_indicatore");
+SPELLING(kBrakedMassSpelling, "percentuale massa frenata");
+SPELLING(kCoachesSpelling, "numero vetture");
+SPELLING(kSpeedSpelling, "velocita");
+SPELLING(kAdhesionSpelling, "aderenza");
+SPELLING(kClockSpelling, "orologio");
+SPELLING(kSandSpelling, "sabbia");
+SPELLING(kSignalSpelling, "segnale");
+SPELLING(kSlowdownSpelling, "rallentamento");
+SPELLING(kCodeChangeSpelling, "abbattimento");
+SPELLING(kStationSpelling, "stazione");
+#undef SPELLING
+
+constexpr const char* kLineHeaders[] = {"generale", "curve", "pendenze", "montagne", "cartelli", "indicazioni", "fine"};
+constexpr const char* kTrainHeaders[] = {"generale",      "aderenze", "vel_limite", "stazioni",
+                                         "rallentamenti", "segnali",  "codici",     "fine"};
 
 constexpr const char* kProgressiveSummary =
     "A kilometric progressive zone: where the line's chainage is given. Lower case exactly.";
@@ -131,47 +195,60 @@ constexpr const char* kBackgroundSummary = "A background setting for the simulat
 }  // namespace
 
 namespace keyword {
-const KeywordSpec kLunghezzaPercorso{kLine, "lunghezza percorso", kRouteLength, kSetting, "generale",
+const KeywordSpec kLunghezzaPercorso{kLine, kGeneral, "lunghezza percorso", "lunghezza percorso", kRouteLengthSpelling,
+    IsRouteLength, kRouteLength, kSetting, "generale",
     "The length of the line: sizes the route (one cell per 50 m, plus a run-out of 7000 m) and the plan of the track."};
-const KeywordSpec kProgressivaTre{kLine, "progressiva chilometrica tre", kProgressive, kSetting, "generale",
+const KeywordSpec kProgressivaTre{kLine, kGeneral, "progressiva chilometrica tre", "progressiva chilometrica tre",
+                                  kTreSpelling, IsProgressivaTre, kProgressive, kSetting, "generale",
                                   kProgressiveSummary};
-const KeywordSpec kProgressivaDue{kLine, "progressiva chilometrica due", kProgressive, kSetting, "generale",
+const KeywordSpec kProgressivaDue{kLine, kGeneral, "progressiva chilometrica due", "progressiva chilometrica due",
+                                  kDueSpelling, IsProgressivaDue, kProgressive, kSetting, "generale",
                                   kProgressiveSummary};
-const KeywordSpec kProgressivaUno{kLine, "progressiva chilometrica uno", kProgressive, kSetting, "generale",
+const KeywordSpec kProgressivaUno{kLine, kGeneral, "progressiva chilometrica uno", "progressiva chilometrica uno",
+                                  kUnoSpelling, IsProgressivaUno, kProgressive, kSetting, "generale",
                                   kProgressiveSummary};
-const KeywordSpec kSfondoUno{kLine, "sfondo uno", kBackgroundOne, kSetting, "generale", kBackgroundSummary};
-const KeywordSpec kSfondoDue{kLine, "sfondo due", kBackgroundTwo, kSetting, "generale", kBackgroundSummary};
-const KeywordSpec kSfondoTre{kLine, "sfondo tre", kBackgroundThree, kSetting, "generale", kBackgroundSummary};
-const KeywordSpec kRipetizioneSegnali{kLine, "ripetizione segnali 4 codici", kCabSignalling, kSetting, "generale",
+const KeywordSpec kSfondoUno{kLine, kGeneral, "sfondo uno", "sfondo uno", kSfondoUnoSpelling, IsSfondoUno,
+                             kBackgroundOne, kSetting, "generale", kBackgroundSummary};
+const KeywordSpec kSfondoDue{kLine, kGeneral, "sfondo due", "sfondo due", kSfondoDueSpelling, IsSfondoDue,
+                             kBackgroundTwo, kSetting, "generale", kBackgroundSummary};
+const KeywordSpec kSfondoTre{kLine, kGeneral, "sfondo tre", "sfondo tre", kSfondoTreSpelling, IsSfondoTre,
+                             kBackgroundThree, kSetting, "generale", kBackgroundSummary};
+const KeywordSpec kRipetizioneSegnali{kLine, kGeneral, "ripetizione segnali 4 codici", "ripetizione segnali",
+    kCabSpellings, IsCabSignalling, kCabSignalling, kSetting, "generale",
     "The stretch equipped for cab signalling; the digit in the keyword (4 or 9) is its number of codes."};
-const KeywordSpec kPendenza{kLine, "pendenza", kGradient, kPlace, "pendenze",
-    "A gradient step: the gradient holds from its position up to the next `pendenza` line."};
-const KeywordSpec kCurva{kLine, "curvas3", kCurve, kPlace, "curve",
+const KeywordSpec kPendenza{kLine, kItems, "pendenza", "pendenza", kGradientSpelling, IsGradient, kGradient, kPlace,
+    "pendenze", "A gradient step: the gradient holds from its position up to the next `pendenza` line."};
+const KeywordSpec kCurva{kLine, kItems, "curvas3", "curva", kCurveSpellings, IsCurve, kCurve, kPlace, "curve",
     "A curve: `curvas` turns left, `curvad` right; the digit 1 to 6 is its class (1: radius about 10000 m, 6: about "
     "333 m)."};
-const KeywordSpec kMontagna{kLine, "montagna", kMountain, kPlace, "montagne", "A mountain section."};
-const KeywordSpec kIndicatoriVmax{kLine, "indicatori_vmax", kIndicator, kPlace, "cartelli",
+const KeywordSpec kMontagna{kLine, kItems, "montagna", "montagna", kMountainSpelling, IsMountain, kMountain, kPlace,
+                            "montagne", "A mountain section."};
+const KeywordSpec kIndicatoriVmax{kLine, kItems, "indicatori_vmax", "indicatori_vmax", kIndicatorSpelling,
+    IsIndicator, kIndicator, kPlace, "cartelli",
     "A maximum-speed indicator: two sets of three speeds, each with a stripe count."};
-const KeywordSpec kCartelloIndicatore{kLine, "cartello_indicatore", kBoard, kPlace, "indicazioni",
-    "An indication board beside the track, with its caption."};
-const KeywordSpec kMassaFrenata{kTrain, "percentuale massa frenata", kBrakedMass, kSetting, "generale",
-    "The braked-mass percentage of the train."};
-const KeywordSpec kNumeroVetture{kTrain, "numero vetture", kCoaches, kSetting, "generale", "The number of coaches."};
-const KeywordSpec kVelocita{kTrain, "velocita", kSpeedStep, kPlace, "vel_limite",
-    "A speed-limit step: the limit holds from its position up to the next `velocita` line."};
-const KeywordSpec kAderenza{kTrain, "aderenza", kAdhesionStep, kPlace, "aderenze",
-    "An adhesion step: the value holds from its position up to the next `aderenza` line."};
-const KeywordSpec kOrologio{kTrain, "orologio", kClock, kSetting, "generale",
-    "The clock at the start of the run; the values may be separated by blanks alone."};
-const KeywordSpec kSabbia{kTrain, "sabbia", kSand, kSetting, "generale", "The sand of the train."};
-const KeywordSpec kSegnale{kTrain, "segnale", kSignal, kPlace, "segnali",
+const KeywordSpec kCartelloIndicatore{kLine, kItems, "cartello_indicatore", "cartello_indicatore", kBoardSpelling,
+    IsBoard, kBoard, kPlace, "indicazioni", "An indication board beside the track, with its caption."};
+const KeywordSpec kMassaFrenata{kTrain, kService, "percentuale massa frenata", "percentuale massa frenata",
+    kBrakedMassSpelling, IsBrakedMass, kBrakedMass, kSetting, "generale", "The braked-mass percentage of the train."};
+const KeywordSpec kNumeroVetture{kTrain, kService, "numero vetture", "numero vetture", kCoachesSpelling, IsCoaches,
+                                 kCoaches, kSetting, "generale", "The number of coaches."};
+const KeywordSpec kVelocita{kTrain, kService, "velocita", "velocita", kSpeedSpelling, IsSpeed, kSpeedStep, kPlace,
+    "vel_limite", "A speed-limit step: the limit holds from its position up to the next `velocita` line."};
+const KeywordSpec kAderenza{kTrain, kService, "aderenza", "aderenza", kAdhesionSpelling, IsAdhesion, kAdhesionStep,
+    kPlace, "aderenze", "An adhesion step: the value holds from its position up to the next `aderenza` line."};
+const KeywordSpec kOrologio{kTrain, kService, "orologio", "orologio", kClockSpelling, IsClock, kClock, kSetting,
+    "generale", "The clock at the start of the run; the values may be separated by blanks alone."};
+const KeywordSpec kSabbia{kTrain, kService, "sabbia", "sabbia", kSandSpelling, IsSand, kSand, kSetting, "generale",
+                          "The sand of the train."};
+const KeywordSpec kSegnale{kTrain, kService, "segnale", "segnale", kSignalSpelling, IsSignal, kSignal, kPlace,
+    "segnali",
     "A signal: its eleven values are stored, combined, in its cell; approach marks go 100 to 400 m before it."};
-const KeywordSpec kRallentamento{kTrain, "rallentamento", kSlowdown, kPlace, "rallentamenti",
-    "A temporary slowdown, with its warning board 1200 m before its start."};
-const KeywordSpec kAbbattimento{kTrain, "abbattimento", kCodeChange, kPlace, "codici",
-    "A code-change point of the cab signalling, with the code that applies from there."};
-const KeywordSpec kStazione{kTrain, "stazione", kStation, kPlace, "stazioni",
-    "A station (or a transit point) with its timetable; stations go in order of position."};
+const KeywordSpec kRallentamento{kTrain, kService, "rallentamento", "rallentamento", kSlowdownSpelling, IsSlowdown,
+    kSlowdown, kPlace, "rallentamenti", "A temporary slowdown, with its warning board 1200 m before its start."};
+const KeywordSpec kAbbattimento{kTrain, kService, "abbattimento", "abbattimento", kCodeChangeSpelling, IsCodeChange,
+    kCodeChange, kPlace, "codici", "A code-change point of the cab signalling, with the code that applies from there."};
+const KeywordSpec kStazione{kTrain, kService, "stazione", "stazione", kStationSpelling, IsStation, kStation, kPlace,
+    "stazioni", "A station (or a transit point) with its timetable; stations go in order of position."};
 }  // namespace keyword
 
 std::span<const KeywordSpec* const> AllKeywords() {
@@ -184,43 +261,49 @@ std::span<const KeywordSpec* const> AllKeywords() {
       &keyword::kVelocita,          &keyword::kAderenza,           &keyword::kOrologio,
       &keyword::kSabbia,            &keyword::kSegnale,            &keyword::kRallentamento,
       &keyword::kAbbattimento,      &keyword::kStazione};
+  static_assert(std::size(all) == kKeywordCount);
   return all;
 }
 
+RecognisedKeywords::RecognisedKeywords(ReadingPart part, std::string_view field) {
+  for (const KeywordSpec* spec : AllKeywords())
+    if (spec->part == part && spec->recognises(field)) specs_[count_++] = spec;
+}
+
 const KeywordSpec* RecogniseKeyword(SourceFile file, std::string_view field) {
-  using keyword::kCartelloIndicatore, keyword::kIndicatoriVmax;
   if (file == SourceFile::LineDescription) {
-    if (ContainsIgnoringCase(field, "percorso") && ContainsIgnoringCase(field, "lunghezza"))
-      return &keyword::kLunghezzaPercorso;
-    if (Contains(field, "progressiva")) {
-      if (Contains(field, "tre")) return &keyword::kProgressivaTre;
-      if (Contains(field, "due")) return &keyword::kProgressivaDue;
-      if (Contains(field, "uno")) return &keyword::kProgressivaUno;
-    }
-    if (Contains(field, "sfondo")) {
-      if (Contains(field, "uno")) return &keyword::kSfondoUno;
-      if (Contains(field, "due")) return &keyword::kSfondoDue;
-      if (Contains(field, "tre")) return &keyword::kSfondoTre;
-    }
-    if (Contains(field, "segnali") && Contains(field, "ripetizione")) return &keyword::kRipetizioneSegnali;
-    if (ContainsIgnoringCase(field, "pendenza")) return &keyword::kPendenza;
-    if (ContainsIgnoringCase(field, "curva")) return &keyword::kCurva;
-    if (ContainsIgnoringCase(field, "montagna")) return &keyword::kMontagna;
-    if (ContainsIgnoringCase(field, "indicatori_v")) return &kIndicatoriVmax;
-    if (ContainsIgnoringCase(field, "indicat") && ContainsIgnoringCase(field, "cartello")) return &kCartelloIndicatore;
-    return nullptr;
+    if (const KeywordSpec* general = RecognisedKeywords(ReadingPart::LineGeneral, field).front()) return general;
+    return RecognisedKeywords(ReadingPart::LineItems, field).front();
   }
-  if (ContainsIgnoringCase(field, "frenata") && ContainsIgnoringCase(field, "massa")) return &keyword::kMassaFrenata;
-  if (ContainsIgnoringCase(field, "vetture")) return &keyword::kNumeroVetture;
-  if (ContainsIgnoringCase(field, "velocit")) return &keyword::kVelocita;
-  if (ContainsIgnoringCase(field, "aderenza")) return &keyword::kAderenza;
-  if (ContainsIgnoringCase(field, "orologio")) return &keyword::kOrologio;
-  if (ContainsIgnoringCase(field, "sabbia")) return &keyword::kSabbia;
-  if (ContainsIgnoringCase(field, "segnale")) return &keyword::kSegnale;
-  if (ContainsIgnoringCase(field, "rallentamento")) return &keyword::kRallentamento;
-  if (ContainsIgnoringCase(field, "abbattimento")) return &keyword::kAbbattimento;
-  if (ContainsIgnoringCase(field, "stazione")) return &keyword::kStazione;
-  return nullptr;
+  return RecognisedKeywords(ReadingPart::TrainService, field).front();
+}
+
+size_t KeywordIndex(const KeywordSpec& spec) {
+  const std::span<const KeywordSpec* const> all = AllKeywords();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i] == &spec) return i;
+  return all.size();
+}
+
+std::span<const char* const> KeywordSpellings(SourceFile file) {
+  static const std::vector<const char*> line = [] {
+    std::vector<const char*> words;
+    for (const KeywordSpec* spec : AllKeywords())
+      if (spec->file == SourceFile::LineDescription) words.insert(words.end(), spec->spellings.begin(), spec->spellings.end());
+    return words;
+  }();
+  static const std::vector<const char*> train = [] {
+    std::vector<const char*> words;
+    for (const KeywordSpec* spec : AllKeywords())
+      if (spec->file == SourceFile::TrainService) words.insert(words.end(), spec->spellings.begin(), spec->spellings.end());
+    return words;
+  }();
+  return file == SourceFile::LineDescription ? std::span<const char* const>(line) : std::span<const char* const>(train);
+}
+
+std::span<const char* const> SectionHeaders(SourceFile file) {
+  if (file == SourceFile::LineDescription) return kLineHeaders;
+  return kTrainHeaders;
 }
 
 std::string SizeText(ValueKind kind) {

@@ -6,6 +6,8 @@
 // it is stored. Every tool that describes a line reads it here.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,12 +38,27 @@ struct ValueSpec {
 // scenario (a length, a count, a clock, a background).
 enum class FirstValue : uint8_t { Place, Setting };
 
+// Which reading of which source tests a keyword: the general section of the
+// line description (up to its first bracketed header), the rest of the line
+// description, or the train service.
+enum class ReadingPart : uint8_t { LineGeneral, LineItems, TrainService };
+
 struct KeywordSpec {
   SourceFile file;
+  ReadingPart part;
   // The keyword as the readers' messages name it: "segnale", "curvas3".
   // A family of keywords shares one entry: the curves curvas1 to curvad6,
   // the cab signalling of 4 or of 9 codes.
   const char* keyword;
+  // The family as warnings name it: "curva", "ripetizione segnali".
+  const char* family;
+  // Every spelling an author writes: "curvas1" to "curvad6", both
+  // cab-signalling spellings; one for the other entries.
+  std::span<const char* const> spellings;
+  // The readers' test of a keyword field, its case rule included: the
+  // general keywords of the line description letter for letter (but the
+  // route length), every other ignoring case.
+  bool (*recognises)(std::string_view field);
   std::span<const ValueSpec> values;
   FirstValue first;
   const char* section;  // the header it belongs under, without brackets
@@ -75,14 +92,42 @@ extern const KeywordSpec kStazione;
 }  // namespace keyword
 
 // Every keyword, line description first, each file in the order its reader
-// tests them.
+// tests them; kKeywordCount of them.
+inline constexpr size_t kKeywordCount = 23;
 std::span<const KeywordSpec* const> AllKeywords();
 
+// The entries whose test recognises a keyword field in `part`, in the
+// order the reader tries them. The readers read a line by each of them in
+// turn (a field may name several: "progressiva tre due" reads both zones),
+// and nothing else recognises a keyword.
+class RecognisedKeywords {
+ public:
+  RecognisedKeywords(ReadingPart part, std::string_view field);
+  const KeywordSpec* const* begin() const { return specs_.data(); }
+  const KeywordSpec* const* end() const { return specs_.data() + count_; }
+  bool empty() const { return count_ == 0; }
+  size_t size() const { return count_; }
+  const KeywordSpec* front() const { return count_ == 0 ? nullptr : specs_[0]; }
+
+ private:
+  std::array<const KeywordSpec*, 12> specs_{};
+  size_t count_ = 0;
+};
+
 // The keyword that a keyword field of `file` stands for, by the first of
-// the readers' tests that recognises it; null for a field none does. The
-// general keywords of the line description are matched letter for letter,
-// the others ignoring case.
+// the readers' tests that recognises it (the general section's first, for
+// the line description); null for a field none does.
 const KeywordSpec* RecogniseKeyword(SourceFile file, std::string_view field);
+
+// The place of an entry in AllKeywords().
+size_t KeywordIndex(const KeywordSpec& spec);
+
+// Every spelling of every keyword of `file`, in the table's order.
+std::span<const char* const> KeywordSpellings(SourceFile file);
+
+// The section headers of `file`, without brackets, in the order the
+// built-in sources write them; "fine" last.
+std::span<const char* const> SectionHeaders(SourceFile file);
 
 // The size of a value in words: "a Long, -2147483648 to 2147483647".
 std::string SizeText(ValueKind kind);

@@ -10,20 +10,6 @@ namespace scenario {
 
 namespace {
 
-constexpr const char* kLineKeywords[] = {
-    "lunghezza percorso", "progressiva chilometrica uno", "progressiva chilometrica due",
-    "progressiva chilometrica tre", "sfondo uno", "sfondo due", "sfondo tre",
-    "ripetizione segnali 4 codici", "ripetizione segnali 9 codici", "curvas1", "curvas2", "curvas3",
-    "curvas4", "curvas5", "curvas6", "curvad1", "curvad2", "curvad3", "curvad4", "curvad5", "curvad6",
-    "pendenza", "montagna", "indicatori_vmax", "cartello_indicatore"};
-constexpr const char* kLineHeaders[] = {"generale", "curve",    "pendenze",   "montagne",
-                                        "cartelli", "indicazioni", "fine"};
-constexpr const char* kTrainKeywords[] = {"numero vetture", "percentuale massa frenata", "sabbia", "orologio",
-                                          "aderenza",       "velocita",                  "stazione", "rallentamento",
-                                          "segnale",        "abbattimento"};
-constexpr const char* kTrainHeaders[] = {"generale", "aderenze", "vel_limite", "stazioni",
-                                         "rallentamenti", "segnali", "codici", "fine"};
-
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string LowerCase(std::string_view text) {
@@ -118,12 +104,14 @@ const char* WarningKindName(WarningKind kind) {
 }
 
 const SourceVocabulary& LineVocabulary() {
-  static const SourceVocabulary vocabulary{"the line description", kLineKeywords, kLineHeaders};
+  static const SourceVocabulary vocabulary{"the line description", KeywordSpellings(SourceFile::LineDescription),
+                                           SectionHeaders(SourceFile::LineDescription)};
   return vocabulary;
 }
 
 const SourceVocabulary& TrainVocabulary() {
-  static const SourceVocabulary vocabulary{"the train service", kTrainKeywords, kTrainHeaders};
+  static const SourceVocabulary vocabulary{"the train service", KeywordSpellings(SourceFile::TrainService),
+                                           SectionHeaders(SourceFile::TrainService)};
   return vocabulary;
 }
 

@@ -15,18 +15,26 @@ bool LineReader::ReadRest() {
     if (warn_) WarnRestField(riga);
     // The tests are tried in this order on the same keyword field.
     AfterLine outcome = AfterLine::GoOn;
-    if (ContainsIgnoringCase(riga, "pendenza")) outcome = ReadGradient();
-    if (outcome == AfterLine::GoOn && model_.compila_linea != 0 && ContainsIgnoringCase(riga, "curva"))
-      outcome = ReadCurve();
-    if (outcome == AfterLine::GoOn && ContainsIgnoringCase(riga, "montagna")) outcome = ReadMountain();
-    if (outcome == AfterLine::GoOn && ContainsIgnoringCase(riga, "indicatori_v")) outcome = ReadIndicator();
-    if (outcome == AfterLine::GoOn && ContainsIgnoringCase(riga, "indicat") &&
-        ContainsIgnoringCase(riga, "cartello"))
-      outcome = ReadBoard();
+    for (const KeywordSpec* spec : RecognisedKeywords(ReadingPart::LineItems, riga)) {
+      if (outcome != AfterLine::GoOn) break;
+      outcome = ReadItem(*spec);
+    }
     if (outcome == AfterLine::Close) return true;
     if (outcome == AfterLine::Stopped) return false;
   }
   return true;
+}
+
+// Reads the values of an item line that `spec` recognised. Curves are
+// read only when the plan is built; otherwise the field is no keyword and
+// its values are read as keyword fields in turn.
+AfterLine LineReader::ReadItem(const KeywordSpec& spec) {
+  if (&spec == &keyword::kPendenza) return ReadGradient();
+  if (&spec == &keyword::kCurva) return model_.compila_linea != 0 ? ReadCurve() : AfterLine::GoOn;
+  if (&spec == &keyword::kMontagna) return ReadMountain();
+  if (&spec == &keyword::kIndicatoriVmax) return ReadIndicator();
+  if (&spec == &keyword::kCartelloIndicatore) return ReadBoard();
+  return AfterLine::GoOn;
 }
 
 // The warnings of a keyword field after the general section: the section
@@ -34,38 +42,21 @@ bool LineReader::ReadRest() {
 // knows.
 void LineReader::WarnRestField(const std::string& riga) {
   ws_.at = source_.fields().last_field();
-  const bool curve = ContainsIgnoringCase(riga, "curva");
-  if (curve && model_.compila_linea == 0) {
+  const RecognisedKeywords recognised(ReadingPart::LineItems, riga);
+  if (model_.compila_linea == 0 && recognised.front() == &keyword::kCurva) {
     // Curves are passed over, values and all, when no plan is built.
     warn_->QuietLine(ws_.at.line);
     return;
   }
-  struct Test {
-    bool matched;
-    const char* keyword;
-    const char* section;
-  };
-  const Test tests[] = {
-      {ContainsIgnoringCase(riga, "pendenza"), "pendenza", "pendenze"},
-      {curve, "curva", "curve"},
-      {ContainsIgnoringCase(riga, "montagna"), "montagna", "montagne"},
-      {ContainsIgnoringCase(riga, "indicatori_v"), "indicatori_vmax", "cartelli"},
-      {ContainsIgnoringCase(riga, "indicat") && ContainsIgnoringCase(riga, "cartello"), "cartello_indicatore",
-       "indicazioni"}};
   std::vector<std::string> keywords;
-  for (const Test& test : tests)
-    if (test.matched) keywords.push_back(test.keyword);
+  for (const KeywordSpec* spec : recognised) keywords.push_back(spec->family);
   warn_->SeveralKeywords(riga, ws_.at, keywords);
-  for (const Test& test : tests) {
-    if (test.matched) {
-      warn_->Recognised(test.keyword, test.section, ws_.at);
-      return;
-    }
+  if (!recognised.empty()) {
+    warn_->Recognised(recognised.front()->family, recognised.front()->section, ws_.at);
+    return;
   }
   if (HeaderName(riga).empty() && !warn_->WarnedOnLine(ws_.at.line) &&
-      ((ContainsIgnoringCase(riga, "percorso") && ContainsIgnoringCase(riga, "lunghezza")) ||
-       ContainsIgnoringCase(riga, "progressiva") || ContainsIgnoringCase(riga, "sfondo") ||
-       ContainsIgnoringCase(riga, "ripetizione"))) {
+      !RecognisedKeywords(ReadingPart::LineGeneral, riga).empty()) {
     warn_->Warn(ws_.at, WarningKind::GeneralSection,
                 "'" + riga +
                     "' is read only in the general section, before the first bracketed header after "

@@ -93,34 +93,32 @@ bool LineReader::ReadGeneralSection() {
       warn_->CommentTaken(riga, source_.fields().last_field(), kCommentsInGeneralSection);
     if (warn_) WarnGeneralField(riga);
 
-    if (ContainsIgnoringCase(riga, "percorso") && ContainsIgnoringCase(riga, "lunghezza")) {
-      if (!ReadRouteLength()) return false;
-    }
-    if (Contains(riga, "tre") && Contains(riga, "progressiva"))
-      ReadProgressive(kRecordProgressivaTre, keyword::kProgressivaTre);
-    if (Contains(riga, "due") && Contains(riga, "progressiva"))
-      ReadProgressive(kRecordProgressivaDue, keyword::kProgressivaDue);
-    if (Contains(riga, "uno") && Contains(riga, "progressiva"))
-      ReadProgressive(kRecordProgressivaUno, keyword::kProgressivaUno);
-    rec_stazione& scenario = model_.stazioni[kRecordScenario];
-    if (Contains(riga, "sfondo") && Contains(riga, "uno")) {
-      BeginValues(keyword::kSfondoUno);
-      scenario.inizio_zona = ReadLong();
-    }
-    if (Contains(riga, "sfondo") && Contains(riga, "due")) {
-      BeginValues(keyword::kSfondoDue);
-      scenario.progressiva = ReadLong();
-    }
-    if (Contains(riga, "sfondo") && Contains(riga, "tre")) {
-      BeginValues(keyword::kSfondoTre);
-      scenario.fine_zona = ReadLong();
-    }
-    if (Contains(riga, "segnali") && Contains(riga, "ripetizione")) {
-      if (!ReadCabSignalling()) return false;
-    }
+    // Every test of the general section is tried on the same field.
+    for (const KeywordSpec* spec : RecognisedKeywords(ReadingPart::LineGeneral, riga))
+      if (!ReadGeneralValue(*spec)) return false;
 
     if (EndsGeneralSection(riga)) return true;
   }
+}
+
+// Reads the values of a general line that `spec` recognised; false when
+// they stop the reading.
+bool LineReader::ReadGeneralValue(const KeywordSpec& spec) {
+  rec_stazione& scenario = model_.stazioni[kRecordScenario];
+  if (&spec == &keyword::kLunghezzaPercorso) return ReadRouteLength();
+  if (&spec == &keyword::kProgressivaTre) ReadProgressive(kRecordProgressivaTre, spec);
+  if (&spec == &keyword::kProgressivaDue) ReadProgressive(kRecordProgressivaDue, spec);
+  if (&spec == &keyword::kProgressivaUno) ReadProgressive(kRecordProgressivaUno, spec);
+  if (&spec == &keyword::kSfondoUno) ReadBackground(spec, scenario.inizio_zona);
+  if (&spec == &keyword::kSfondoDue) ReadBackground(spec, scenario.progressiva);
+  if (&spec == &keyword::kSfondoTre) ReadBackground(spec, scenario.fine_zona);
+  if (&spec == &keyword::kRipetizioneSegnali) return ReadCabSignalling();
+  return true;
+}
+
+void LineReader::ReadBackground(const KeywordSpec& spec, int32_t& setting) {
+  BeginValues(spec);
+  setting = ReadLong();
 }
 
 // The warnings of a keyword field of the general section: a value given
@@ -128,27 +126,18 @@ bool LineReader::ReadGeneralSection() {
 // field no test knows.
 void LineReader::WarnGeneralField(const std::string& riga) {
   const FieldPosition at = source_.fields().last_field();
-  const bool tests[8] = {
-      ContainsIgnoringCase(riga, "percorso") && ContainsIgnoringCase(riga, "lunghezza"),
-      Contains(riga, "tre") && Contains(riga, "progressiva"),
-      Contains(riga, "due") && Contains(riga, "progressiva"),
-      Contains(riga, "uno") && Contains(riga, "progressiva"),
-      Contains(riga, "sfondo") && Contains(riga, "uno"),
-      Contains(riga, "sfondo") && Contains(riga, "due"),
-      Contains(riga, "sfondo") && Contains(riga, "tre"),
-      Contains(riga, "segnali") && Contains(riga, "ripetizione")};
+  const RecognisedKeywords recognised(ReadingPart::LineGeneral, riga);
   std::vector<std::string> keywords;
-  for (size_t i = 0; i < 8; ++i)
-    if (tests[i]) keywords.push_back(kGeneralValues[i]);
+  for (const KeywordSpec* spec : recognised) keywords.push_back(spec->family);
   warn_->SeveralKeywords(riga, at, keywords);
   bool matched = false;
-  for (size_t i = 0; i < 8; ++i) {
-    if (!tests[i]) continue;
-    if (!matched && ws_.general_lines[i].line > 0)
+  for (const KeywordSpec* spec : recognised) {
+    FieldPosition& given = ws_.general_lines[KeywordIndex(*spec)];
+    if (!matched && given.line > 0)
       warn_->Warn(at, WarningKind::ValueReplaced,
-                  "'" + std::string(kGeneralValues[i]) + "' is given again: this value replaces the one of line " +
-                      std::to_string(ws_.general_lines[i].line));
-    ws_.general_lines[i] = at;
+                  "'" + std::string(spec->family) + "' is given again: this value replaces the one of line " +
+                      std::to_string(given.line));
+    given = at;
     matched = true;
   }
   if (matched) return;
@@ -299,7 +288,7 @@ void LineReader::WarnCabSignalling(const rec_stazione& treno) {
                 "the cab-signalling stretch ends at " + Metres(treno.fine_zona) + ", before it starts at " +
                     Metres(treno.inizio_zona) + ": it covers no route; write the end after the start");
   const int32_t length = model_.stazioni[kRecordDatiGenerali].fine_zona;
-  if (ws_.general_lines[0].line > 0 && treno.fine_zona > length)
+  if (ws_.general_lines[KeywordIndex(keyword::kLunghezzaPercorso)].line > 0 && treno.fine_zona > length)
     warn_->Warn(ValueAt(1), WarningKind::RunOut,
                 "the cab-signalling stretch ends at " + Metres(treno.fine_zona) + ", beyond the end of the line at " +
                     Metres(length) + ": end it at the line's end or before");

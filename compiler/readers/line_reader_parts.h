@@ -137,7 +137,7 @@ struct LineReaderState {
 // observer listens.
 struct LineWarningState {
   FieldPosition at;                          // the keyword field of the line being read
-  std::array<FieldPosition, 9> general_lines{};  // where each general value was last given
+  std::array<FieldPosition, kKeywordCount> general_lines{};  // where each general value was last given, by KeywordIndex
   bool gradient_seen = false;
   int32_t gradient_position = 0;
   bool curve_seen = false;
@@ -147,13 +147,6 @@ struct LineWarningState {
 };
 
 inline std::string Metres(int64_t metres) { return std::to_string(metres) + " m"; }
-
-// The general values in the order of their tests, for the warning of a value
-// given twice.
-inline constexpr const char* kGeneralValues[] = {"lunghezza percorso", "progressiva chilometrica tre",
-                                          "progressiva chilometrica due", "progressiva chilometrica uno",
-                                          "sfondo uno", "sfondo due", "sfondo tre",
-                                          "ripetizione segnali", ""};
 
 class LineReader {
  public:
@@ -185,6 +178,8 @@ class LineReader {
   void WarnBeforeGeneral();
   void WarnGeneralField(const std::string& riga);
 
+  bool ReadGeneralValue(const KeywordSpec& spec);
+  void ReadBackground(const KeywordSpec& spec, int32_t& setting);
   bool ReadRouteLength();
 
   // Allocates the route and the plan asked for and not yet allocated, every
@@ -234,6 +229,7 @@ class LineReader {
   // cell before `end`; at least one cell.
   void FillGradientCells(int64_t end);
 
+  AfterLine ReadItem(const KeywordSpec& spec);
   AfterLine ReadGradient();
 
   void WarnGradient(int32_t posizione, int32_t valore, int64_t n);

@@ -109,52 +109,55 @@ void TrainServiceReading::Run() {
 // that matches several reads the values of each in turn.
 AfterLine TrainServiceReading::HandleLine(const std::string& riga) {
   if (warn_) WarnField(riga);
-  if (ContainsIgnoringCase(riga, "frenata") && ContainsIgnoringCase(riga, "massa")) {
+  for (const KeywordSpec* spec : RecognisedKeywords(ReadingPart::TrainService, riga))
+    if (AfterLine next = ReadLine(*spec); next != AfterLine::GoOn) return next;
+  return AfterLine::GoOn;
+}
+
+// Reads the values of a line that `spec` recognised.
+AfterLine TrainServiceReading::ReadLine(const KeywordSpec& spec) {
+  if (&spec == &keyword::kMassaFrenata) {
     fields_.BeginValues(keyword::kMassaFrenata);
     stazione(model_, kRecordDatiGenerali).inizio_zona = fields_.ReadLong();
     if (warn_)
       warn_->OutsideRange(ValueAt(0), "the braked-mass percentage", stazione(model_, kRecordDatiGenerali).inizio_zona,
                           0, kMostBrakedMass, "a braked-mass percentage");
+    return AfterLine::GoOn;
   }
-  if (ContainsIgnoringCase(riga, "vetture")) {
+  if (&spec == &keyword::kNumeroVetture) {
     fields_.BeginValues(keyword::kNumeroVetture);
     stazione(model_, kRecordDatiGenerali).progressiva = fields_.ReadLong();
     if (warn_)
       warn_->OutsideRange(ValueAt(0), "the number of coaches", stazione(model_, kRecordDatiGenerali).progressiva, 1,
                           kMostCoaches, "a train's coaches");
+    return AfterLine::GoOn;
   }
-  if (ContainsIgnoringCase(riga, "velocit")) {
+  if (&spec == &keyword::kVelocita) {
     fields_.BeginValues(keyword::kVelocita);
-    if (AfterLine next = ReadStep(speed_, &rec_cella::velocita_limite, SpeedFifth); next != AfterLine::GoOn)
-      return next;
+    return ReadStep(speed_, &rec_cella::velocita_limite, SpeedFifth);
   }
-  if (ContainsIgnoringCase(riga, "aderenza")) {
+  if (&spec == &keyword::kAderenza) {
     fields_.BeginValues(keyword::kAderenza);
-    if (AfterLine next = ReadStep(adhesion_, &rec_cella::aderenza, AdhesionByte); next != AfterLine::GoOn)
-      return next;
+    return ReadStep(adhesion_, &rec_cella::aderenza, AdhesionByte);
   }
-  if (ContainsIgnoringCase(riga, "orologio")) {
+  if (&spec == &keyword::kOrologio) {
     fields_.BeginValues(keyword::kOrologio);
     rec_stazione& treno = stazione(model_, kRecordTreno);
     treno.par_7 = fields_.ReadInteger();
     treno.par_8 = fields_.ReadInteger();
     treno.par_9 = fields_.ReadInteger();
     if (warn_) WarnTimeOfDay("the clock's", treno.par_7, treno.par_8, treno.par_9);
+    return AfterLine::GoOn;
   }
-  if (ContainsIgnoringCase(riga, "sabbia")) {
+  if (&spec == &keyword::kSabbia) {
     fields_.BeginValues(keyword::kSabbia);
     stazione(model_, kRecordTreno).par_4 = fields_.ReadInteger();
+    return AfterLine::GoOn;
   }
-  if (ContainsIgnoringCase(riga, "segnale")) {
-    if (AfterLine next = ReadSignal(); next != AfterLine::GoOn) return next;
-  }
-  if (ContainsIgnoringCase(riga, "rallentamento")) {
-    if (AfterLine next = ReadSlowdown(); next != AfterLine::GoOn) return next;
-  }
-  if (ContainsIgnoringCase(riga, "abbattimento")) {
-    if (AfterLine next = ReadCodeChange(); next != AfterLine::GoOn) return next;
-  }
-  if (ContainsIgnoringCase(riga, "stazione")) return ReadStation();
+  if (&spec == &keyword::kSegnale) return ReadSignal();
+  if (&spec == &keyword::kRallentamento) return ReadSlowdown();
+  if (&spec == &keyword::kAbbattimento) return ReadCodeChange();
+  if (&spec == &keyword::kStazione) return ReadStation();
   return AfterLine::GoOn;
 }
 

@@ -43,7 +43,7 @@ inline std::string Metres(int64_t metres) { return std::to_string(metres) + " m"
 // observer listens.
 struct TrainWarningState {
   FieldPosition at;  // the keyword field of the line being read
-  std::array<FieldPosition, 4> general_lines{};
+  std::array<FieldPosition, kKeywordCount> general_lines{};  // by KeywordIndex
   bool speed_seen = false;
   int32_t speed_position = 0;
   bool adhesion_seen = false;
@@ -70,6 +70,7 @@ class TrainServiceReading {
  private:
   // The reading (train_reader.cpp).
   AfterLine HandleLine(const std::string& riga);
+  AfterLine ReadLine(const KeywordSpec& spec);
   AfterLine OutOfRange(int32_t posizione, const std::string& item, double margin = kItemMargin);
   std::string HolderOf(int64_t cell) const;
   FieldPosition ValueAt(size_t index) const;

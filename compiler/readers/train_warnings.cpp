@@ -57,38 +57,19 @@ void TrainServiceReading::WarnBeforeGeneral(const std::string& field) {
 // value given again, a field no test knows.
 void TrainServiceReading::WarnField(const std::string& riga) {
   ws_.at = fields_.last_field();
-  struct Test {
-    bool matched;
-    const char* keyword;
-    const char* section;
-    int general;  // index of a general value, -1 for the others
-  };
-  const Test tests[] = {
-      {ContainsIgnoringCase(riga, "frenata") && ContainsIgnoringCase(riga, "massa"), "percentuale massa frenata",
-       "generale", 0},
-      {ContainsIgnoringCase(riga, "vetture"), "numero vetture", "generale", 1},
-      {ContainsIgnoringCase(riga, "velocit"), "velocita", "vel_limite", -1},
-      {ContainsIgnoringCase(riga, "aderenza"), "aderenza", "aderenze", -1},
-      {ContainsIgnoringCase(riga, "orologio"), "orologio", "generale", 2},
-      {ContainsIgnoringCase(riga, "sabbia"), "sabbia", "generale", 3},
-      {ContainsIgnoringCase(riga, "segnale"), "segnale", "segnali", -1},
-      {ContainsIgnoringCase(riga, "rallentamento"), "rallentamento", "rallentamenti", -1},
-      {ContainsIgnoringCase(riga, "abbattimento"), "abbattimento", "codici", -1},
-      {ContainsIgnoringCase(riga, "stazione"), "stazione", "stazioni", -1}};
+  const RecognisedKeywords recognised(ReadingPart::TrainService, riga);
   bool matched = false;
   std::vector<std::string> keywords;
-  for (const Test& test : tests)
-    if (test.matched) keywords.push_back(test.keyword);
+  for (const KeywordSpec* spec : recognised) keywords.push_back(spec->family);
   warn_->SeveralKeywords(riga, ws_.at, keywords);
-  for (const Test& test : tests) {
-    if (!test.matched) continue;
-    if (!matched) warn_->Recognised(test.keyword, test.section, ws_.at);
+  for (const KeywordSpec* spec : recognised) {
+    if (!matched) warn_->Recognised(spec->family, spec->section, ws_.at);
     matched = true;
-    if (test.general < 0) continue;
-    FieldPosition& before = ws_.general_lines[static_cast<size_t>(test.general)];
+    if (spec->first != FirstValue::Setting) continue;
+    FieldPosition& before = ws_.general_lines[KeywordIndex(*spec)];
     if (before.line > 0 && !warn_->WarnedOnLine(ws_.at.line))
       warn_->Warn(ws_.at, WarningKind::ValueReplaced,
-                  "'" + std::string(test.keyword) + "' is given again: this value replaces the one of line " +
+                  "'" + std::string(spec->family) + "' is given again: this value replaces the one of line " +
                       std::to_string(before.line));
     before = ws_.at;
   }

@@ -16,12 +16,6 @@ constexpr SlipClass kClasses[] = {
     SlipClass::WrongSection,  SlipClass::KeywordMisspelt, SlipClass::WrongUnit,      SlipClass::UnquotedComma,
     SlipClass::OpenQuote};
 
-// The headers of both sources, to keep a misspelt header from being another
-// real one.
-constexpr const char* kHeaders[] = {"generale", "curve",      "pendenze", "montagne",      "cartelli",
-                                    "indicazioni", "fine",    "aderenze", "vel_limite",    "stazioni",
-                                    "rallentamenti", "segnali", "codici"};
-
 // Misspellings an author makes of a header by writing the word of its
 // lines, or the header of the other number.
 struct HeaderSlip {
@@ -371,8 +365,10 @@ std::optional<Slip> MakeSlip(const GeneratedScenario& scenario, SlipClass kind, 
         if (name == known.header && random.Chance(2)) written = known.written;
       for (int attempt = 0; attempt < 8 && written.empty(); ++attempt) {
         written = MisspeltWord(name, random);
-        for (const char* header : kHeaders)
-          if (written == header) written.clear();
+        // Not another real header of either source.
+        for (SourceFile file : {SourceFile::LineDescription, SourceFile::TrainService})
+          for (const char* header : SectionHeaders(file))
+            if (written == header) written.clear();
       }
       if (written.empty()) return std::nullopt;
       return finish(picked.source, picked.index, text.substr(0, open + 1) + written + text.substr(close));

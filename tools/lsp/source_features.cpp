@@ -133,14 +133,6 @@ std::string SectionAt(const SourceDocument& document, int line) {
   return "";
 }
 
-std::span<const char* const> HeadersOf(SourceFile file) {
-  static const char* const kLine[] = {"generale", "curve", "pendenze", "montagne", "cartelli", "indicazioni", "fine"};
-  static const char* const kTrain[] = {"generale", "aderenze", "vel_limite", "stazioni", "rallentamenti",
-                                       "segnali", "codici", "fine"};
-  if (file == SourceFile::LineDescription) return kLine;
-  return kTrain;
-}
-
 std::string Snippet(const KeywordSpec& spec) {
   std::string snippet = spec.keyword;
   if (&spec == &keyword::kCurva) snippet = "curva${1|s,d|}${2|1,2,3,4,5,6|}";
@@ -238,7 +230,7 @@ std::vector<Completion> CompletionsAt(const SourceDocument& document, TextPositi
     return completions;
   }
   const std::string section = SectionAt(document, position.line);
-  for (const char* header : HeadersOf(document.file))
+  for (const char* header : SectionHeaders(document.file))
     completions.push_back({"[" + std::string(header) + "]", CompletionKind::Section, "section header", "",
                            "[" + std::string(header) + "]"});
   if (section.empty() || section == "fine") return completions;
