@@ -194,6 +194,8 @@ const Case kCases[] = {
      WarningKind::GeneralSection, "put a header such as [curve]"},
     {"route length after the general section", {{23, "lunghezza percorso,    5000", true}}, {}, false, 23, 1,
      WarningKind::GeneralSection, "read only in the general section"},
+    {"a general keyword with capitals after the general section", {{23, "Sfondo uno,    1", true}}, {}, false, 23, 1,
+     WarningKind::UnknownKeyword, "'Sfondo uno' is not read for its capital letters"},
     {"gradient not beyond the one before", {{23, "pendenza,   5000,    3"}, {24, "pendenza,   4000,    0", true}}, {},
      false, 24, 1, WarningKind::PositionBack, "applies from cell 101 on"},
     {"speed step not beyond the one before", {}, {{11, "velocita,   40,   100", true}}, true, 11, 1,

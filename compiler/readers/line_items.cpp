@@ -63,6 +63,20 @@ void LineReader::WarnRestField(const std::string& riga) {
                     "[generale]; here it is skipped with its values");
     return;
   }
+  // A general keyword written with capitals: the capitals alone keep it
+  // from being read, and in lower case it would be skipped here too.
+  std::string lower = riga;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (HeaderName(riga).empty() && !warn_->WarnedOnLine(ws_.at.line) &&
+      !RecognisedKeywords(ReadingPart::LineGeneral, lower).empty()) {
+    warn_->Warn(ws_.at, WarningKind::UnknownKeyword,
+                "'" + riga +
+                    "' is not read for its capital letters: the general keywords are matched letter for letter; "
+                    "and even in lower case it is read only in the general section, before the first bracketed "
+                    "header after [generale]: write it there in lower case");
+    return;
+  }
   warn_->Unrecognised(riga, ws_.at);
 }
 
