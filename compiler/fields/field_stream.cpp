@@ -9,6 +9,10 @@ namespace scenario {
 
 namespace {
 constexpr size_t kMaxTextBytes = 65535;
+
+RuntimeFailure::Kind FailureKind(bool reading_values) {
+  return reading_values ? RuntimeFailure::Kind::LineValues : RuntimeFailure::Kind::Other;
+}
 constexpr int64_t kDigitsCap = int64_t{1} << 40;  // far beyond any field, still exact
 // A field quoted in a message is cut to so many bytes.
 constexpr size_t kMostQuoted = 40;
@@ -29,7 +33,9 @@ FieldPosition FieldStream::Here() const {
   return {line_, static_cast<int>(at_ - line_start_) + 1};
 }
 
-void FieldStream::Fail(const std::string& what) const { throw RuntimeFailure(what + Where(Here())); }
+void FieldStream::Fail(const std::string& what) const { throw RuntimeFailure(what + Where(Here()), FailureKind(ReadingValues())); }
+
+
 
 void FieldStream::FailAtEnd(const char* what) const {
   if (spec_ != nullptr) FailCutLine("");
@@ -155,7 +161,7 @@ void FieldStream::FailCutLine(const std::string& found) const {
     cause += std::string(": its values are separated by ") + (semicolons ? "semicolons" : "tabs") +
              ", and only commas separate values, so the whole line was read as its keyword field: write a comma "
              "after the keyword and between the values";
-    RuntimeFailure failure("a line cut short" + Where(cut));
+    RuntimeFailure failure("a line cut short" + Where(cut), FailureKind(ReadingValues()));
     failure.SetCause(keyword_at_, cause);
     throw failure;
   }
@@ -171,7 +177,7 @@ void FieldStream::FailCutLine(const std::string& found) const {
     cause += ": write the missing values, from " + next_name + " on";
   if (found.empty()) cause += ", and end the file with a line such as [fine]";
 
-  RuntimeFailure failure("a line cut short" + Where(cut));
+  RuntimeFailure failure("a line cut short" + Where(cut), FailureKind(ReadingValues()));
   failure.SetCause(cut, cause);
   throw failure;
 }
@@ -226,7 +232,7 @@ std::string FieldStream::ReadText() {
     }
   }
   if (field.size() > kMaxTextBytes) {
-    RuntimeFailure failure("a text field longer than 65535 bytes" + Where(last_field_));
+    RuntimeFailure failure("a text field longer than 65535 bytes" + Where(last_field_), FailureKind(ReadingValues()));
     failure.SetCause(last_field_, ValueName() + " on line " + std::to_string(last_field_.line) + " is " +
                                       std::to_string(field.size()) +
                                       " bytes long; at most 65535 fit: shorten it");
@@ -273,7 +279,7 @@ int64_t FieldStream::ReadNumber(int64_t min, int64_t max, const char* type_name,
     if (PastLineOfValues()) FailCutLine(token);
     std::string what = AtEnd() ? "end of the file reached inside a number"
                                : std::string("a number expected, '") + text_[at_] + "' found";
-    RuntimeFailure failure(what + Where(Here()));
+    RuntimeFailure failure(what + Where(Here()), FailureKind(ReadingValues()));
     const bool decimal = digits > 0 && (text_[at_] == '.' || text_[at_] == 'e' || text_[at_] == 'E');
     // A sign with blanks after it: "- 18".
     size_t after_sign = last_field_offset_ + 1;
@@ -316,7 +322,7 @@ int64_t FieldStream::ReadNumber(int64_t min, int64_t max, const char* type_name,
   }
   if (negative) value = -value;
   if (value < min || value > max) {
-    RuntimeFailure failure(std::string("a value outside ") + type_name + Where(last_field_));
+    RuntimeFailure failure(std::string("a value outside ") + type_name + Where(last_field_), FailureKind(ReadingValues()));
     const std::string range = std::to_string(min) + " to " + std::to_string(max);
     failure.SetCause(last_field_, TokenAt(last_field_offset_) + " does not fit " + ValueName() + ", " + type_name +
                                       " from " + range + ": write a number from " + range);

@@ -144,6 +144,9 @@ class FieldStream {
     return index < kMostValues && index < values_read_ ? value_at_[index] : FieldPosition{};
   }
 
+  // Whether a line's values are being read: a failure now is one of them.
+  bool ReadingValues() const { return spec_ != nullptr; }
+
  private:
   static constexpr size_t kMostValues = 17;
 

@@ -28,6 +28,7 @@ class RuntimeFailure : public std::runtime_error {
     MissingPlanPoint,  // a point of the track plan beyond its end
     Overflow,        // a sum, difference or product beyond a Long
     NotInField,      // a rounded real that does not fit its field
+    LineValues,      // a value of a line that could not be read: missing, no number, too large
   };
 
   explicit RuntimeFailure(const std::string& what, Kind kind = Kind::Other, int64_t index = 0)

@@ -151,6 +151,13 @@ void SourceWarnings::Warn(FieldPosition at, WarningKind kind, std::string messag
   observer_.Warn(ReadingWarning{file_, at, kind, std::move(message), std::move(fix)});
 }
 
+void SourceWarnings::WarnValuesCause(FieldPosition at, FieldPosition edit_at, WarningKind kind, std::string message,
+                                     std::optional<SourceEdit> fix) {
+  values_cause_line_ = at.line;
+  values_cause_ = ValuesCause{edit_at, message, fix};
+  Warn(at, kind, std::move(message), std::move(fix));
+}
+
 void SourceWarnings::WarnQuote(const TextShape& shape) {
   if (!shape.quoted) return;
   if (!shape.closed) {
@@ -308,7 +315,7 @@ void SourceWarnings::WarnHeaderRead(std::string_view field, const FieldStream& s
   }
   message += ", and it holds the keyword '" + std::string(spec->keyword) + "': it is read as a '" +
              spec->keyword + "' line, and the fields after it, on the next lines, are taken as its values";
-  Warn(at, WarningKind::UnknownKeyword, message, std::move(fix));
+  WarnValuesCause(at, at, WarningKind::UnknownKeyword, message, std::move(fix));
   section_ = header;
   section_known_ = false;
 }
@@ -335,7 +342,7 @@ void SourceWarnings::WarnSeparators(std::string_view field, const FieldStream& s
       if (i + 1 < written.size() && written[i + 1] != ' ' && written[i + 1] != '\t' && written[i + 1] != ';')
         mended += ' ';
     }
-    Warn(at, WarningKind::Separator,
+    WarnValuesCause(at, at, WarningKind::Separator,
          "the values of '" + first + "' are separated by " + (semicolons ? "semicolons" : "tabs") +
              ", and only commas separate values: the whole line is read as one keyword field" +
              (IsComment(written) ? ", which holds a hyphen and is skipped as a comment" : "") +
@@ -354,7 +361,9 @@ void SourceWarnings::WarnSeparators(std::string_view field, const FieldStream& s
     if (rest.empty() || number > 1 || rest[number] < '0' || rest[number] > '9') continue;
     const std::string keyword_written(written.substr(0, name.size()));
     const std::string value(rest.substr(0, rest.find_first_of(" \t")));
-    Warn(at, WarningKind::Separator,
+    // The comma goes right after the keyword.
+    const FieldPosition comma_at{at.line, at.column + static_cast<int>(written.data() - field.data() + name.size())};
+    WarnValuesCause(at, comma_at, WarningKind::Separator,
          "no comma after the keyword '" + std::string(name) + "': " + Quoted(value) +
              " is read as part of the keyword field" +
              (IsComment(written) ? ", which holds a hyphen and is skipped as a comment" : "") +

@@ -114,7 +114,24 @@ class SourceWarnings {
 
   const std::string& file() const { return file_; }
 
+  // The warning of `line` that tells why its values are sought where they
+  // are not (no comma after the keyword, a header read as a keyword), where
+  // there is one: a failure to read them is that warning's fault, told
+  // with its words and its fix, where the edit goes.
+  struct ValuesCause {
+    FieldPosition at;
+    std::string message;
+    std::optional<SourceEdit> fix;
+  };
+  const ValuesCause* ValuesCauseOf(int line) const {
+    return values_cause_line_ == line && line > 0 ? &values_cause_ : nullptr;
+  }
+
  private:
+  // Warns, and keeps the warning as the cause of a failure to read the
+  // values of its line.
+  void WarnValuesCause(FieldPosition at, FieldPosition edit_at, WarningKind kind, std::string message,
+                       std::optional<SourceEdit> fix);
   // A quoted text that runs over line ends, or to the end of the file.
   void WarnQuote(const TextShape& shape);
   // A keyword field that is the rest of a caption or station name cut at a
@@ -151,6 +168,8 @@ class SourceWarnings {
   std::string text_what_;
   std::string text_;
   FieldPosition text_at_;
+  int values_cause_line_ = 0;
+  ValuesCause values_cause_;
 };
 
 // The item a taken cell holds, told from its kind: "a signal".

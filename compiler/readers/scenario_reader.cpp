@@ -30,6 +30,7 @@ void DeleteIfPresent(const Workspace& workspace, const std::string& name) {
 // placed at the last field begun; one on a route never sized is the line
 // description's, as a whole.
 ReadingFailure CauseOf(const RuntimeFailure& failure, const ScenarioModel& model, const ReadingPlace& place) {
+  if (failure.kind() == RuntimeFailure::Kind::LineValues && place.values_cause) return *place.values_cause;
   if (failure.has_cause()) return {failure.at(), failure.cause(), failure.fix()};
   if (model.percorso.empty() && (failure.kind() == RuntimeFailure::Kind::MissingCell ||
                                  failure.kind() == RuntimeFailure::Kind::MissingPlanPoint))
@@ -47,7 +48,7 @@ OpenSource::OpenSource(const Workspace& workspace, std::string name, ReadingPlac
       text_(ReadWholeSource(workspace, name_)),
       stream_(text_),
       observer_(observer) {
-  if (place_ != nullptr) *place_ = ReadingPlace{name_, {}, {}, std::nullopt, std::nullopt};
+  if (place_ != nullptr) *place_ = ReadingPlace{name_, {}, {}, std::nullopt, std::nullopt, std::nullopt};
   if (observer != nullptr && vocabulary != nullptr)
     warnings_ = std::make_unique<SourceWarnings>(*observer, name_, *vocabulary);
   if (observer != nullptr) {
@@ -57,7 +58,12 @@ OpenSource::OpenSource(const Workspace& workspace, std::string name, ReadingPlac
 }
 
 OpenSource::~OpenSource() {
-  if (place_ != nullptr) place_->field = stream_.last_field();
+  if (place_ != nullptr) {
+    place_->field = stream_.last_field();
+    if (warnings_ && stream_.ReadingValues())
+      if (const SourceWarnings::ValuesCause* cause = warnings_->ValuesCauseOf(place_->keyword.line))
+        place_->values_cause = ReadingFailure{cause->at, cause->message, cause->fix};
+  }
   if (observer_ != nullptr) observer_->SourceEnd(name_);
 }
 

@@ -38,6 +38,10 @@ struct ReadingPlace {
   // After a reader stopped with another error number, why, where a reader
   // can tell.
   std::optional<ReadingFailure> stop;
+  // A warning of the line being read when the reading ended that tells why
+  // its values are sought where they are not: a failure to read them is
+  // told in its words.
+  std::optional<ReadingFailure> values_cause;
 };
 
 // Reads both sources into the model and deletes them. `place`, when given,

@@ -90,14 +90,21 @@ TEST(ErrorCauses, EachFailedReadingNamesItsCauseWhereTheAuthorMustLook) {
        "number): write the missing values, from sx on"},
       {"a gradient line cut before the next header", [](Lines& l, Lines&) { Put(l, 23, "pendenza,   0"); },
        kLineFile, 23, 14, "line 23 ends after 1 of the 2 values of 'pendenza' (the next field, '[montagne]' on line 24"},
-      // Values separated by semicolons or tabs: the whole line is its keyword.
+      // Values sought where they are not: the error says what the warning
+      // of the line says, where its fix goes. Separated by semicolons or
+      // tabs, the whole line is the keyword field.
       {"a signal line with semicolons",
        [](Lines&, Lines& t) { Put(t, 34, "segnale;    5350;   2; 4; 1;  0; 0;    0;  0;0;0; 0"); }, kTrainFile, 34, 1,
-       "line 34 holds none of the 11 values of 'segnale;    5350;   2; 4; 1;  0; 0;    0...': its values are "
-       "separated by semicolons, and only commas separate values"},
+       "the values of 'segnale' are separated by semicolons, and only commas separate values: the whole line is "
+       "read as one keyword field; write a comma after the keyword and between the values"},
       {"a gradient line with tabs", [](Lines& l, Lines&) { Put(l, 23, "pendenza\t0\t0"); }, kLineFile, 23, 1,
-       "its values are separated by tabs, and only commas separate values, so the whole line was read as its "
-       "keyword field: write a comma after the keyword and between the values"},
+       "the values of 'pendenza' are separated by tabs, and only commas separate values"},
+      {"a speed line without the comma after its keyword",
+       [](Lines&, Lines& t) { Put(t, 10, "velocita      50,   200"); }, kTrainFile, 10, 9,
+       "no comma after the keyword 'velocita': '50' is read as part of the keyword field, and the values are "
+       "sought in the fields after it; write a comma after 'velocita'"},
+      {"a misspelt header read as a signal line", [](Lines&, Lines& t) { Put(t, 32, "[segnale]"); }, kTrainFile, 32,
+       1, "'[segnale]' is no section header of the train service (did you mean '[segnali]'?)"},
       {"a keyword without its value", [](Lines&, Lines& t) { Put(t, 4, "sabbia,"); }, kTrainFile, 4, 8,
        "line 4 holds no value for 'sabbia'"},
       {"the file ends inside a signal line",
