@@ -33,9 +33,9 @@ std::string Cells(const std::vector<int64_t>& cells) {
 FieldPosition At(const CellHolder& holder) { return {holder.line, holder.column}; }
 
 // What took a cell, with its line, in the file of `whose`.
-std::string Taker(const ReadingObserver& observer, int64_t cell, uint8_t tipo_cella, const CellHolder& whose) {
-  const auto found = observer.held_cells.find(cell);
-  if (found == observer.held_cells.end()) return CellKindText(tipo_cella);
+std::string Taker(const ReadingFacts& facts, int64_t cell, uint8_t tipo_cella, const CellHolder& whose) {
+  const auto found = facts.held_cells.find(cell);
+  if (found == facts.held_cells.end()) return CellKindText(tipo_cella);
   std::string text = found->second.item + " (line " + std::to_string(found->second.line);
   if (found->second.file != whose.file) text += " of " + found->second.file;
   return text + ")";
@@ -46,12 +46,12 @@ std::string Taker(const ReadingObserver& observer, int64_t cell, uint8_t tipo_ce
 // from a trial of the cell rules on a copy of the cells, markers that the
 // rules take and code changes whose code they lower. Nothing of the model
 // changes.
-void WarnHiddenItems(const ScenarioModel& model, ReadingObserver& observer) {
+void WarnHiddenItems(const ScenarioModel& model, ReadingObserver& observer, ReadingFacts& facts) {
   // Markers taken, by mountain, each with the cells and what took them.
   std::map<std::pair<std::string, int>, std::vector<std::pair<int64_t, std::string>>> taken;
   std::map<std::pair<std::string, int>, CellHolder> mountains;
   std::vector<int64_t> free_markers;
-  for (const auto& [cell, mountain] : observer.mountain_markers) {
+  for (const auto& [cell, mountain] : facts.mountain_markers) {
     if (cell < 0 || static_cast<size_t>(cell) >= model.percorso.size()) continue;
     const uint8_t kind = model.percorso[static_cast<size_t>(cell)].tipo_cella;
     if (kind == tipo::marcatore_montagna) {
@@ -60,7 +60,7 @@ void WarnHiddenItems(const ScenarioModel& model, ReadingObserver& observer) {
     }
     const std::pair<std::string, int> key{mountain.file, mountain.line};
     mountains[key] = mountain;
-    taken[key].push_back({cell, Taker(observer, cell, kind, mountain)});
+    taken[key].push_back({cell, Taker(facts, cell, kind, mountain)});
   }
   for (const auto& [key, cells] : taken) {
     const CellHolder& mountain = mountains[key];
@@ -84,7 +84,7 @@ void WarnHiddenItems(const ScenarioModel& model, ReadingObserver& observer) {
   std::map<std::pair<std::string, int>, std::vector<int64_t>> ruled;
   for (int64_t cell : free_markers) {
     if (trial.percorso[static_cast<size_t>(cell)].tipo_cella == tipo::marcatore_montagna) continue;
-    const CellHolder& mountain = observer.mountain_markers[cell];
+    const CellHolder& mountain = facts.mountain_markers[cell];
     mountains[{mountain.file, mountain.line}] = mountain;
     ruled[{mountain.file, mountain.line}].push_back(cell);
   }
@@ -97,7 +97,7 @@ void WarnHiddenItems(const ScenarioModel& model, ReadingObserver& observer) {
             "before them (the cell rules): a marker counts as a free cell; move the mountain, or the slowdown, "
             "if the markers are wanted there"});
   }
-  for (const auto& [cell, holder] : observer.held_cells) {
+  for (const auto& [cell, holder] : facts.held_cells) {
     if (cell < 0 || static_cast<size_t>(cell) >= model.percorso.size()) continue;
     const rec_cella& read = model.percorso[static_cast<size_t>(cell)];
     const rec_cella& ruled_cell = trial.percorso[static_cast<size_t>(cell)];
@@ -119,8 +119,9 @@ void memorizza_percorso(ScenarioModel& model, int32_t compila_linea, const Works
   model.codice_errore = 0;
   ClearStationTable(model);
 
-  memorizza_dati(model, workspace, place, observer);
-  if (observer != nullptr && model.percorso.size() >= 2) WarnHiddenItems(model, *observer);
+  ReadingFacts facts;
+  memorizza_dati(model, workspace, place, observer, &facts);
+  if (observer != nullptr && model.percorso.size() >= 2) WarnHiddenItems(model, *observer, facts);
   FinishCompileRun(model, workspace, window);
 }
 

@@ -68,13 +68,6 @@ struct ReadingWarning {
   std::optional<SourceEdit> fix = {};
 };
 
-// An item that took a route cell: what it is and where it was written.
-struct CellHolder {
-  std::string item;  // "the stop cell of the station 'PRAGELLO'"
-  std::string file;
-  int line = 0;
-  int column = 0;
-};
 
 class ReadingObserver {
  public:
@@ -105,15 +98,6 @@ class ReadingObserver {
   virtual void WritingFor(const std::string& /*file*/, FieldPosition /*value*/) {}
   virtual void WritingDone(const std::string& /*file*/) {}
 
-  // The items that took route cells so far, by cell, across both sources:
-  // a later item that finds its cell taken is told what took it.
-  std::map<int64_t, CellHolder> held_cells;
-  // The line's length as the line description gives it ('lunghezza
-  // percorso'), once read: 0 before.
-  int64_t line_length = 0;
-  // The mountain markers the reading placed, by cell, with their mountain:
-  // a marker counts as free, so a later item or a cell rule may take it.
-  std::map<int64_t, CellHolder> mountain_markers;
 };
 
 // An observer that keeps every warning and remark, in the order given.

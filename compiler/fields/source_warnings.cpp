@@ -461,7 +461,7 @@ void SourceWarnings::NumberRead(size_t index, FieldPosition at, int64_t number) 
     line_numbers_.push_back(number);
     line_places_.push_back(at);
   }
-  if (spec == &keyword::kLunghezzaPercorso && index == 0) observer_.line_length = number;
+  if (spec == &keyword::kLunghezzaPercorso && index == 0) facts_.line_length = number;
   const std::string keyword = "'" + std::string(spec->keyword) + "'";
   // A place in kilometres: an item from 1 to 999 m after one of its kind
   // beyond 1000 m, which in kilometres would stand after it and within the
@@ -472,7 +472,7 @@ void SourceWarnings::NumberRead(size_t index, FieldPosition at, int64_t number) 
   if (index == 0 && spec->first == FirstValue::Place && !ordered_elsewhere) {
     const auto before = last_place_.find(spec);
     if (before != last_place_.end() && before->second.first >= 1000 && number > 0 && number < 1000 &&
-        number * 1000 >= before->second.first && number * 1000 <= observer_.line_length + 7000)
+        number * 1000 >= before->second.first && number * 1000 <= facts_.line_length + 7000)
       Warn(at, WarningKind::ValueRange,
            "the " + keyword + " line at " + std::to_string(number) + " m comes after the one at " +
                std::to_string(before->second.first) + " m (line " + std::to_string(before->second.second) +
@@ -483,7 +483,7 @@ void SourceWarnings::NumberRead(size_t index, FieldPosition at, int64_t number) 
     // kilometres are a usual place, and which in kilometres lies within
     // the route. A curve may well begin right at the route's start.
     else if (spec != &keyword::kCurva && number > 0 && number < 100 &&
-             number % 25 != 0 && number * 1000 <= observer_.line_length + 7000)
+             number % 25 != 0 && number * 1000 <= facts_.line_length + 7000)
       Warn(at, WarningKind::ValueRange,
            "the " + keyword + " line at " + std::to_string(number) + " m: places are in metres, and " +
                std::to_string(number) + " m, within the route's first 100 m and no multiple of 25, reads like "
@@ -521,10 +521,10 @@ void SourceWarnings::NumberRead(size_t index, FieldPosition at, int64_t number) 
   // within the route, the two look the wrong way round.
   const bool progressive = spec == &keyword::kProgressivaUno || spec == &keyword::kProgressivaDue ||
                            spec == &keyword::kProgressivaTre;
-  if (progressive && index == 2 && line_numbers_.size() == 3 && observer_.line_length > 0) {
+  if (progressive && index == 2 && line_numbers_.size() == 3 && facts_.line_length > 0) {
     const int64_t start = line_numbers_[0];
     const int64_t chainage = line_numbers_[1];
-    const int64_t route_end = observer_.line_length + 7000;
+    const int64_t route_end = facts_.line_length + 7000;
     if (start > route_end) {
       std::string message = "the zone of " + keyword + " starts at " + std::to_string(start) +
                             " m, beyond the end of the route at " + std::to_string(route_end) +
@@ -579,8 +579,8 @@ void SourceWarnings::Recognised(std::string_view keyword, std::string_view secti
 }
 
 std::string SourceWarnings::HolderOf(int64_t cell) const {
-  const auto found = observer_.held_cells.find(cell);
-  if (found == observer_.held_cells.end()) return {};
+  const auto found = facts_.held_cells.find(cell);
+  if (found == facts_.held_cells.end()) return {};
   const CellHolder& holder = found->second;
   std::string text = holder.item + " (line " + std::to_string(holder.line);
   if (holder.file != file_) text += " of " + holder.file;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compiler/fields/field_stream.h"
+#include "compiler/fields/reading_facts.h"
 #include "compiler/fields/reading_observer.h"
 #include "model/scenario_model.h"
 
@@ -40,8 +41,8 @@ std::string HeaderName(std::string_view field);
 
 class SourceWarnings {
  public:
-  SourceWarnings(ReadingObserver& observer, std::string file, const SourceVocabulary& vocabulary)
-      : observer_(observer), file_(std::move(file)), vocabulary_(vocabulary) {}
+  SourceWarnings(ReadingObserver& observer, ReadingFacts& facts, std::string file, const SourceVocabulary& vocabulary)
+      : observer_(observer), facts_(facts), file_(std::move(file)), vocabulary_(vocabulary) {}
 
   void Warn(FieldPosition at, WarningKind kind, std::string message, std::optional<SourceEdit> fix = std::nullopt);
   void Remark(FieldPosition at, WarningKind kind, std::string message, std::optional<SourceEdit> fix = std::nullopt) {
@@ -92,12 +93,12 @@ class SourceWarnings {
   void SixteenBits(FieldPosition at, const std::string& what, int64_t value);
   // The item `item`, written at `at`, has taken route cell `cell`.
   void Holds(int64_t cell, std::string item, FieldPosition at) {
-    observer_.held_cells[cell] = CellHolder{std::move(item), file_, at.line, at.column};
+    facts_.held_cells[cell] = CellHolder{std::move(item), file_, at.line, at.column};
   }
   // The mountain `item`, written at `at`, has put a marker in route cell
   // `cell`.
   void MountainMarker(int64_t cell, std::string item, FieldPosition at) {
-    observer_.mountain_markers[cell] = CellHolder{std::move(item), file_, at.line, at.column};
+    facts_.mountain_markers[cell] = CellHolder{std::move(item), file_, at.line, at.column};
   }
   // What took route cell `cell`, with its line: empty when no item is known.
   std::string HolderOf(int64_t cell) const;
@@ -149,6 +150,7 @@ class SourceWarnings {
   void WarnHeaderRead(std::string_view field, const FieldStream& stream);
 
   ReadingObserver& observer_;
+  ReadingFacts& facts_;
   std::string file_;
   const SourceVocabulary& vocabulary_;
   std::string section_;

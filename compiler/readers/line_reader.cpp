@@ -359,13 +359,13 @@ Zona ZonaOf(const rec_stazione& record) { return {record.inizio_zona, record.fin
 using line_reading::LineReader;
 
 LineReadOutcome ReadLineDescription(ScenarioModel& model, const Workspace& workspace, ReadingPlace* place,
-                                    ReadingObserver* observer) {
+                                    ReadingObserver* observer, ReadingFacts* facts) {
   const std::string name = LineSourceName(model.nome_linea);
   if (!workspace.files.FileExists(workspace.PathOf(name))) {
     model.codice_errore = error_number::kNoLineFile;
     return {false, kPrimoCartello};
   }
-  OpenSource source(workspace, name, place, observer, &LineVocabulary());
+  OpenSource source(workspace, name, place, observer, &LineVocabulary(), facts);
   LineReader reader(model, source);
   return reader.Run();
 }

@@ -26,7 +26,7 @@ struct LineReadOutcome {
 // the train half does not run, except after a range error (15). Run-time
 // failures are thrown as RuntimeFailure for the trap of memorizza_dati.
 LineReadOutcome ReadLineDescription(ScenarioModel& model, const Workspace& workspace, ReadingPlace* place,
-                                    ReadingObserver* observer = nullptr);
+                                    ReadingObserver* observer = nullptr, ReadingFacts* facts = nullptr);
 
 // Orders the three kilometric progressive zones of records 81 ("tre"), 82
 // ("due") and 83 ("uno"), then adds 100 to the chainage of every zone whose

@@ -41,7 +41,7 @@ ReadingFailure CauseOf(const RuntimeFailure& failure, const ScenarioModel& model
 }  // namespace
 
 OpenSource::OpenSource(const Workspace& workspace, std::string name, ReadingPlace* place,
-                       ReadingObserver* observer, const SourceVocabulary* vocabulary)
+                       ReadingObserver* observer, const SourceVocabulary* vocabulary, ReadingFacts* facts)
     : workspace_(workspace),
       name_(std::move(name)),
       place_(place),
@@ -49,8 +49,13 @@ OpenSource::OpenSource(const Workspace& workspace, std::string name, ReadingPlac
       stream_(text_),
       observer_(observer) {
   if (place_ != nullptr) *place_ = ReadingPlace{name_, {}, {}, std::nullopt, std::nullopt, std::nullopt};
-  if (observer != nullptr && vocabulary != nullptr)
-    warnings_ = std::make_unique<SourceWarnings>(*observer, name_, *vocabulary);
+  if (observer != nullptr && vocabulary != nullptr) {
+    if (facts == nullptr) {
+      own_facts_ = std::make_unique<ReadingFacts>();
+      facts = own_facts_.get();
+    }
+    warnings_ = std::make_unique<SourceWarnings>(*observer, *facts, name_, *vocabulary);
+  }
   if (observer != nullptr) {
     relay_ = std::make_unique<ValueRelay>(*observer, name_, warnings_.get());
     stream_.Listen(relay_.get());
@@ -109,12 +114,14 @@ void OpenSource::CloseAndDelete() {
 }
 
 void memorizza_dati(ScenarioModel& model, const Workspace& workspace, ReadingPlace* place,
-                    ReadingObserver* observer) {
+                    ReadingObserver* observer, ReadingFacts* facts) {
+  ReadingFacts own_facts;
+  if (facts == nullptr) facts = &own_facts;
   try {
     model.stazioni[kRecordScenario].nome = model.nome_linea;
     model.stazioni[kRecordTreno].nome = model.numero_treno;
-    LineReadOutcome line = ReadLineDescription(model, workspace, place, observer);
-    if (line.train_half_runs) ReadTrainService(model, workspace, line.indice_cartello, place, observer);
+    LineReadOutcome line = ReadLineDescription(model, workspace, place, observer, facts);
+    if (line.train_half_runs) ReadTrainService(model, workspace, line.indice_cartello, place, observer, facts);
   } catch (const RuntimeFailure& failure) {
     // Every open source has been closed on the way out.
     DeleteIfPresent(workspace, LineSourceName(model.nome_linea));

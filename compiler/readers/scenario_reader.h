@@ -11,6 +11,7 @@
 #include <string>
 
 #include "compiler/fields/field_stream.h"
+#include "compiler/fields/reading_facts.h"
 #include "compiler/fields/reading_observer.h"
 #include "compiler/fields/source_warnings.h"
 #include "model/scenario_model.h"
@@ -47,16 +48,21 @@ struct ReadingPlace {
 // Reads both sources into the model and deletes them. `place`, when given,
 // receives where the reading ended; `observer`, when given, hears the
 // warnings of the reading. Neither changes what is read.
+// `facts`, with an observer, are the facts both sources' warnings share;
+// without them the reading keeps its own.
 void memorizza_dati(ScenarioModel& model, const Workspace& workspace, ReadingPlace* place = nullptr,
-                    ReadingObserver* observer = nullptr);
+                    ReadingObserver* observer = nullptr, ReadingFacts* facts = nullptr);
 
 // A text source open for reading: its whole text, cut into fields.
 class OpenSource {
  public:
   // Reads the whole file `name` of the workspace; a failure to read it is a
   // RuntimeFailure. With an observer, the source's warnings go to it.
+  // Its warnings share `facts` with the other source's (their own when
+  // null).
   OpenSource(const Workspace& workspace, std::string name, ReadingPlace* place,
-             ReadingObserver* observer = nullptr, const SourceVocabulary* vocabulary = nullptr);
+             ReadingObserver* observer = nullptr, const SourceVocabulary* vocabulary = nullptr,
+             ReadingFacts* facts = nullptr);
   // Records the last field begun in the reading place, and tells the
   // observer that the source has ended.
   ~OpenSource();
@@ -100,6 +106,7 @@ class OpenSource {
   ReadingPlace* place_;
   std::string text_;
   FieldStream stream_;
+  std::unique_ptr<ReadingFacts> own_facts_;
   std::unique_ptr<SourceWarnings> warnings_;
   ReadingObserver* observer_;
   // Passes the stream's values on to the observer, with the source's name.

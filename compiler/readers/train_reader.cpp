@@ -602,9 +602,9 @@ void TrainServiceReading::Close() {
 }  // namespace train_reading
 
 void ReadTrainService(ScenarioModel& model, const Workspace& workspace, int32_t indice_cartello,
-                      ReadingPlace* place, ReadingObserver* observer) {
+                      ReadingPlace* place, ReadingObserver* observer, ReadingFacts* facts) {
   OpenSource source(workspace, TrainSourceName(model.nome_linea, model.numero_treno), place, observer,
-                    &TrainVocabulary());
+                    &TrainVocabulary(), facts);
   train_reading::TrainServiceReading(model, source, indice_cartello).Run();
 }
 
