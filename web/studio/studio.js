@@ -277,7 +277,7 @@ async function refreshOutline() {
   let symbols;
   try {
     symbols = await client.request('textDocument/documentSymbol', {textDocument: {uri: source.uri}});
-  } catch (error) {
+  } catch {
     return;
   }
   if (asked !== outlineAsked || sources[active] !== source) return;
