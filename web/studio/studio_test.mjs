@@ -317,7 +317,9 @@ try {
   check('the pair holds Windows-1252 letters', lineBytes.includes(0xe0) && lineBytes.includes(0x80) &&
       trainBytes.includes(0xd2));
   await page.locator('#open-input').setInputFiles([path.join(sources, lineName), path.join(sources, trainName)]);
-  await page.waitForFunction(() => window.studio.sources[1].text.includes('PRAGELL'), null, {timeout: 5000});
+  // (The built-in pair has the same names and PRAGELLO: wait for the
+  // line description's first line, which only the opened one has.)
+  await page.waitForFunction(() => window.studio.sources[0].text.startsWith('-- Linea di prova'), null, {timeout: 5000});
   const shown = await page.evaluate(() => window.studio.sources.map((s) => s.text));
   check('the accented letters read as Windows-1252', shown[0].includes('città, perché, €') && shown[1].includes('PRAGELLÒ'),
       shown[0].slice(0, 80));
