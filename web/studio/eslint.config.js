@@ -15,13 +15,17 @@ const globals = require('globals');
 export default [
   js.configs.recommended,
   {
+    // (Each file's globals are those of every entry that takes it: the
+    // worker and this file are kept out of the page's.)
     files: ['**/*.js'],
+    ignores: ['studio_worker.js', 'eslint.config.js'],
     languageOptions: {ecmaVersion: 2022, sourceType: 'module', globals: globals.browser},
   },
   {
     // The module's glue stands before it in the worker's text.
     files: ['studio_worker.js'],
     languageOptions: {
+      ecmaVersion: 2022,
       sourceType: 'script',
       globals: {...globals.worker, createScenarioCompiler: 'readonly', kModuleBase64: 'readonly'},
     },
