@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the studio's npm packages (CodeMirror and its language-server
-# client, esbuild, playwright-core for the browser test) from this folder's
-# lock file, and prints on its last line the folder whose node_modules holds
-# them:
+# client, esbuild, playwright-core for the browser test, eslint for
+# lint.sh) from this folder's lock file, and prints on its last line the
+# folder whose node_modules holds them:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/scenario-compactor/studio/HASH/
 # where HASH is that of package.json and package-lock.json, so that every
 # clone on the machine with the same lock file shares one install. A folder
@@ -28,7 +28,8 @@ prune_cache "$cache_root" "$target" install.sh
 
 if [ -f "$target/.complete" ] && [ -f "$target/node_modules/esbuild/package.json" ] &&
    [ -f "$target/node_modules/@codemirror/lsp-client/package.json" ] &&
-   [ -f "$target/node_modules/playwright-core/package.json" ]; then
+   [ -f "$target/node_modules/playwright-core/package.json" ] &&
+   [ -f "$target/node_modules/eslint/package.json" ]; then
   touch "$target/.complete"
   echo "$target"
   exit 0

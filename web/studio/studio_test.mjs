@@ -4,11 +4,15 @@
 // route viewer following a station moved 1 km, keeping its place; Compile's
 // ZIP holding the very files `scenario-tool compile` writes of the sources
 // the page saves; an accented Windows-1252 pair opened (file picker, and
-// dropped on the page) and saved back byte for byte. Then the timings, as
-// medians of N page loads (5): the studio ready (editor and the first
-// diagnostics of the built-in scenario), an edit to its diagnostics, the
-// viewer redrawn after them; the page's gzipped size; and `scenario-tool
-// check` of the built-in pair for comparison.
+// dropped on the page) and saved back byte for byte; the tabs (arrow keys
+// and click), each with its outline, an outline entry selecting its line, a
+// tab marked with its source's worst problem; a letter Windows-1252 cannot
+// hold told by the viewer, Save and Compile; one file opened alone and a
+// line too short for New refused. Then the timings, as medians of N page
+// loads (5): the studio ready (editor and the first diagnostics of the
+// built-in scenario), an edit to its diagnostics, the viewer redrawn after
+// them; the page's gzipped size; and `scenario-tool check` of the built-in
+// pair for comparison.
 // Prints each check, then "N passed, N failed"; exits with 1 on a failure.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -162,6 +166,11 @@ try {
   check('the studio opens the built-in scenario from file://', /built-in/.test(await page.locator('#status').innerText()),
       await page.locator('#status').innerText());
   check('the two sources are two tabs', (await page.getByRole('tab').count()) === 2);
+  // Each tab marked with its source's worst problem: the train service
+  // holds a remark (information), which marks it as a warning would.
+  const marks = () => page.evaluate(() => [...document.querySelectorAll('[role=tab]')].map((t) => t.dataset.problems));
+  check('a tab is marked with its source\'s worst problem', JSON.stringify(await marks()) === '["","warning"]',
+      JSON.stringify(await marks()));
   check('the outline lists the sections', (await page.getByRole('navigation', {name: 'Outline'}).innerText()).includes('[generale]'));
 
   // Hover and completion, from the language server.
@@ -317,7 +326,9 @@ try {
   check('the pair holds Windows-1252 letters', lineBytes.includes(0xe0) && lineBytes.includes(0x80) &&
       trainBytes.includes(0xd2));
   await page.locator('#open-input').setInputFiles([path.join(sources, lineName), path.join(sources, trainName)]);
-  await page.waitForFunction(() => window.studio.sources[1].text.includes('PRAGELL'), null, {timeout: 5000});
+  // (The built-in pair has the same names and PRAGELLO: wait for the
+  // line description's first line, which only the opened one has.)
+  await page.waitForFunction(() => window.studio.sources[0].text.startsWith('-- Linea di prova'), null, {timeout: 5000});
   const shown = await page.evaluate(() => window.studio.sources.map((s) => s.text));
   check('the accented letters read as Windows-1252', shown[0].includes('città, perché, €') && shown[1].includes('PRAGELLÒ'),
       shown[0].slice(0, 80));
@@ -358,6 +369,140 @@ try {
   check('no request left the page and no console error (files)', problems.length === 0, problems.join('\n'));
 } catch (error) {
   check('the studio\'s file test ran to its end', false, error.stack);
+}
+
+// The tabs, the outline of the source shown, and what the page refuses.
+try {
+  const {page, problems} = await openStudio();
+  const names = await page.evaluate(() => window.studio.sources.map((s) => s.name));
+  // What shows: the tab selected and the one that takes the focus, the
+  // editor shown, the tab that labels the panel, and the outline's first
+  // entries after the section header.
+  const shown = async (outline) => {
+    await page.waitForFunction((pattern) => new RegExp(pattern).test(document.getElementById('outline-list').innerText
+        .split('\n').slice(0, 2).join(' | ')), outline.source, {timeout: 5000}).catch(() => {});
+    return page.evaluate(() => ({
+      tabs: [...document.querySelectorAll('[role=tab]')].map((t) => t.getAttribute('aria-selected') + '/' + t.tabIndex),
+      editors: [...document.querySelectorAll('#editors .source-editor')].map((e) => !e.hidden),
+      labelledBy: document.getElementById('editors').getAttribute('aria-labelledby'),
+      focused: document.activeElement.id,
+      outline: document.getElementById('outline-list').innerText.split('\n').slice(0, 2).join(' | '),
+    }));
+  };
+  const lineShown = {tabs: ['true/0', 'false/-1'], editors: [true, false], labelledBy: 'tab-0'};
+  const trainShown = {tabs: ['false/-1', 'true/0'], editors: [false, true], labelledBy: 'tab-1'};
+  const steps = [
+    {what: 'the right arrow on the line description\'s tab shows the train service', expected: trainShown,
+     focused: 'tab-1', outline: /^\[generale\] \| numero vetture/,
+     act: async () => { await page.locator('#tab-0').focus(); await page.keyboard.press('ArrowRight'); }},
+    {what: 'the left arrow shows the line description again', expected: lineShown, focused: 'tab-0',
+     outline: /^\[generale\] \| lunghezza percorso/, act: () => page.keyboard.press('ArrowLeft')},
+    {what: 'a click on the train service\'s tab shows it', expected: trainShown, focused: 'tab-1',
+     outline: /^\[generale\] \| numero vetture/, act: () => page.locator('#tab-1').click()},
+  ];
+  for (const step of steps) {
+    await step.act();
+    const got = await shown(step.outline);
+    check(step.what + ', its outline beside it', JSON.stringify(got.tabs) === JSON.stringify(step.expected.tabs) &&
+        JSON.stringify(got.editors) === JSON.stringify(step.expected.editors) &&
+        got.labelledBy === step.expected.labelledBy && got.focused === step.focused && step.outline.test(got.outline),
+        JSON.stringify(got));
+  }
+  // An entry of the outline reveals its line.
+  await page.getByRole('navigation', {name: 'Outline'}).getByRole('button', {name: /^PRAGELLO km/}).click();
+  await page.waitForTimeout(100);
+  const selected = await page.evaluate(() => {
+    const view = window.studio.view(1);
+    const {from, to} = view.state.selection.main;
+    return {text: view.state.sliceDoc(from, to), focused: view.hasFocus};
+  });
+  check('an entry of the outline selects its line', /^stazione,\s+7350,.*PRAGELLO/.test(selected.text) && selected.focused,
+      JSON.stringify(selected));
+
+  // A letter Windows-1252 cannot hold, on line 3 of the line description:
+  // the viewer, Save and Compile each say where it is; Save shows it.
+  await page.evaluate(() => {
+    const view = window.studio.view(0);
+    view.dispatch({changes: {from: view.state.doc.line(3).from, insert: '-- \u0142' + view.state.lineBreak}});
+  });
+  const refusal = names[0] + ':3:4: "\u0142" (U+0142) is not a Windows-1252 letter';
+  await page.waitForFunction((text) => document.getElementById('viewer-note').textContent.startsWith(text), refusal,
+      {timeout: 10000}).catch(() => {});
+  const note = await page.locator('#viewer-note').innerText();
+  check('the viewer says where the letter Windows-1252 cannot hold is', note.startsWith(refusal), note);
+  // The server finds it too: the line description's tab is marked with an error.
+  const marks = () => page.evaluate(() => [...document.querySelectorAll('[role=tab]')].map((t) => t.dataset.problems));
+  await page.waitForFunction(() => document.getElementById('tab-0').dataset.problems === 'error', null, {timeout: 5000})
+      .catch(() => {});
+  check('and its tab is marked with an error', JSON.stringify(await marks()) === '["error","warning"]',
+      JSON.stringify(await marks()));
+  const status = () => page.evaluate(() => {
+    const line = document.getElementById('status');
+    return {text: line.textContent, error: line.classList.contains('error')};
+  });
+  // Each from the train service's tab: Save shows the line of the letter,
+  // Compile leaves the tab shown.
+  const refusals = [
+    {what: 'Save', act: () => page.locator('#save-line').click(), tab: 'tab-0', line: 3},
+    {what: 'Compile', act: () => page.getByRole('button', {name: 'Compile'}).click(), tab: 'tab-1', line: 1},
+  ];
+  for (const {what, act, tab, line} of refusals) {
+    await page.locator('#tab-1').click();
+    await page.evaluate(() => window.studio.view(0).dispatch({selection: {anchor: 0}}));
+    await act();
+    await page.waitForFunction((text) => document.getElementById('status').textContent.startsWith(text), refusal,
+        {timeout: 5000}).catch(() => {});
+    const told = {...await status(), ...await page.evaluate(() => {
+      const view = window.studio.view(0);
+      return {tab: document.querySelector('[role=tab][aria-selected=true]').id,
+              line: view.state.doc.lineAt(view.state.selection.main.head).number};
+    })};
+    check(what + ' refuses the letter, told as an error on the status line' + (line > 1 ? ', and shows its line' : ''),
+        told.error && told.text.startsWith(refusal) && told.tab === tab && told.line === line, JSON.stringify(told));
+    await page.evaluate(() => { const line = document.getElementById('status'); line.textContent = ''; line.classList.remove('error'); });
+  }
+  const redraws = await viewerRedraws(page);
+  await page.evaluate(() => {
+    const view = window.studio.view(0);
+    view.dispatch({changes: {from: view.state.doc.line(3).from, to: view.state.doc.line(4).from}});
+  });
+  await viewerAfter(page, redraws).catch(() => {});
+  await page.waitForFunction(() => document.getElementById('tab-0').dataset.problems === '', null, {timeout: 5000})
+      .catch(() => {});
+  check('the letter taken out, the viewer draws again, its note goes and so does the tab\'s mark',
+      (await viewerRedraws(page)) > redraws && (await page.locator('#viewer-note').innerText()) === '' &&
+      JSON.stringify(await marks()) === '["","warning"]', JSON.stringify(await marks()));
+
+  // One file alone is not a pair: the page says so and keeps its pair.
+  await page.locator('#open-input').setInputFiles({name: names[1], mimeType: 'text/plain', buffer: Buffer.from('[fine]\r\n')});
+  await page.waitForTimeout(200);
+  const alone = await status();
+  check('one file opened alone is refused, the pair kept', alone.error &&
+      alone.text.startsWith('Open the two sources of one scenario together') && alone.text.includes('given: ' + names[1]) &&
+      JSON.stringify(await page.evaluate(() => window.studio.sources.map((s) => s.name))) === JSON.stringify(names),
+      JSON.stringify(alone));
+
+  // New refuses a line too short: the dialog stays, with new's word; Cancel
+  // closes it and keeps the pair; opened again, it has no word.
+  const dialogOpen = () => page.locator('#new-dialog').evaluate((d) => d.open);
+  await page.getByRole('button', {name: 'New…'}).click();
+  await page.getByLabel('Length of the line in metres').fill('12');
+  await page.getByRole('button', {name: 'Start'}).click();
+  const refused = page.getByRole('alert');
+  await page.waitForFunction(() => document.getElementById('new-error').textContent !== '', null, {timeout: 5000})
+      .catch(() => {});
+  const word = await refused.innerText();
+  check('New refuses a line too short and says why in its dialog', (await dialogOpen()) && /12 m is too short/.test(word), word);
+  await page.getByRole('button', {name: 'Cancel'}).click();
+  const keptPair = await page.evaluate(() => window.studio.sources.map((s) => s.name));
+  await page.getByRole('button', {name: 'New…'}).click();
+  const reopened = {open: await dialogOpen(), word: await page.locator('#new-error').innerText()};
+  await page.getByRole('button', {name: 'Cancel'}).click();
+  check('Cancel closes it and keeps the pair; opened again it says nothing', !(await dialogOpen()) && reopened.open &&
+      reopened.word === '' && JSON.stringify(keptPair) === JSON.stringify(names), JSON.stringify({keptPair, reopened}));
+  check('no request left the page and no console error (tabs and refusals)', problems.length === 0, problems.join('\n'));
+} catch (error) {
+  check('the studio\'s tabs and refusals test ran to its end', false, error.stack);
 }
 
 // --- Speed ------------------------------------------------------------------
