@@ -1,9 +1,11 @@
 #include "compiler/error_reporting.h"
 
+#include "compiler/fields/error_numbers.h"
+
 namespace scenario {
 
 std::string ErrorMessage(std::string_view numero) {
-  std::string text = " Errore n. ";
+  std::string text = kErroreShown;
   text += numero;
   return text;
 }

@@ -54,6 +54,10 @@
 
 namespace scenario {
 
+// The run-out: the route runs on so far past the line's length
+// (lunghezza_estesa = the line's length + this), and so does the plan.
+inline constexpr int32_t kLunghezzaAggiunta = 7000;
+
 // One record of the station table. Fields are in the order of the compiled
 // station file.
 struct rec_stazione {

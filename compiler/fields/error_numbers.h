@@ -42,6 +42,10 @@ inline constexpr int32_t kMarkerPlaceTaken = 1250;
 inline constexpr int32_t kCheckCodePlaceTaken = 1251;
 }  // namespace error_number
 
+// What the run's message box shows before the number of an error that stops
+// it: " Errore n. 1250".
+inline constexpr const char* kErroreShown = " Errore n. ";
+
 // Who raises a number.
 enum class ErrorSource {
   LineReader,    // only the reader of the line description

@@ -1,5 +1,7 @@
 #include "compiler/fields/failure_causes.h"
 
+#include "compiler/fields/message_words.h"
+
 #include <cmath>
 #include <limits>
 
@@ -9,14 +11,6 @@ namespace {
 
 using Kind = RuntimeFailure::Kind;
 
-std::string Metres(int64_t metres) { return std::to_string(metres) + " m"; }
-std::string N(int64_t value) { return std::to_string(value); }
-
-std::string Quoted(const std::string& text) {
-  constexpr size_t kMost = 40;
-  if (text.size() <= kMost) return "'" + text + "'";
-  return "'" + text.substr(0, kMost) + "...'";
-}
 
 bool FitsLong(int64_t value) {
   return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
@@ -77,7 +71,7 @@ std::string CurveOutsidePlan(const RuntimeFailure& failure, int32_t inizio, int3
   if (failure.kind() == Kind::MissingPlanPoint)
     return "the curve from " + Metres(inizio) + ", " + Metres(lunghezza) + " long, runs to " + Metres(fine) +
            ", beyond the end of the track plan at " + Metres(model.lunghezza_estesa) +
-           " (the line's length plus 7000 m): shorten the curve or lengthen the line";
+           " (the line's length plus " + Metres(kLunghezzaAggiunta) + "): shorten the curve or lengthen the line";
   if (failure.kind() == Kind::Overflow)
     return "the curve's start, " + Metres(inizio) + ", plus its length, " + Metres(lunghezza) + ", passes " +
            kLongRange + ": write the length of the curve in metres";
@@ -131,7 +125,7 @@ std::string BeyondRoute(const std::string& item, int32_t position, double margin
   const int64_t last = static_cast<int64_t>(std::floor(static_cast<double>(end) - margin));
   std::string cause = item + " at " + Metres(position) + " lies too far along: the route ends at " + Metres(end) +
                       ", the line's length ('lunghezza percorso', " + Metres(length) +
-                      ") plus the 7000 m run-out, and " + (margin > 100.0 ? "a station" : "an item") +
+                      ") plus the " + Metres(kLunghezzaAggiunta) + " run-out, and " + (margin > 100.0 ? "a station" : "an item") +
                       " must stand at least " + Metres(Rounded(margin)) + " before that end: place it at " +
                       Metres(last) + " or before, or lengthen the line";
   if (length >= 0 && length < 1000 && position > length)

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "compiler/fields/keyword_table.h"
+#include "compiler/fields/message_words.h"
 #include "compiler/fields/runtime_failure.h"
 
 namespace scenario {
@@ -14,15 +15,9 @@ RuntimeFailure::Kind FailureKind(bool reading_values) {
   return reading_values ? RuntimeFailure::Kind::LineValues : RuntimeFailure::Kind::Other;
 }
 constexpr int64_t kDigitsCap = int64_t{1} << 40;  // far beyond any field, still exact
-// A field quoted in a message is cut to so many bytes.
-constexpr size_t kMostQuoted = 40;
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-std::string Quoted(std::string_view text) {
-  if (text.size() <= kMostQuoted) return "'" + std::string(text) + "'";
-  return "'" + std::string(text.substr(0, kMostQuoted)) + "...'";
-}
 
 std::string Where(const FieldPosition& at) {
   return " at line " + std::to_string(at.line) + ", column " + std::to_string(at.column);

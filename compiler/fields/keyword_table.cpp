@@ -2,6 +2,7 @@
 
 #include "compiler/fields/error_numbers.h"
 #include "compiler/fields/keyword_match.h"
+#include "model/scenario_model.h"
 
 #include <vector>
 
@@ -13,6 +14,13 @@ constexpr ValueKind L = ValueKind::Long;
 constexpr ValueKind I = ValueKind::Integer;
 constexpr ValueKind B = ValueKind::Byte;
 constexpr ValueKind T = ValueKind::Text;
+
+// The texts below say the run-out and the error numbers in words, as
+// literals; these hold them to the constants.
+static_assert(kLunghezzaAggiunta == 7000, "the texts of the route length and the curve say 7000 m");
+static_assert(error_number::kCabSignallingStartOffCell == 3 && error_number::kCabSignallingEndOffCell == 4 &&
+                  error_number::kStationOffCell == 8 && error_number::kStationLength == 9,
+              "the texts of the cab signalling and the station name these error numbers");
 
 // Each value: its name in messages, its size, then for authors its
 // placeholder, unit, range and where the compile stores it.

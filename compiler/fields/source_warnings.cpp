@@ -1,5 +1,7 @@
 #include "compiler/fields/source_warnings.h"
 
+#include "compiler/fields/error_numbers.h"
+#include "compiler/fields/message_words.h"
 #include "compiler/fields/reading_rules.h"
 #include "encoding/text_encoding.h"
 
@@ -7,144 +9,6 @@
 #include <vector>
 
 namespace scenario {
-
-namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = Lower(c);
-  return lower;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
-bool IsNumber(std::string_view field) {
-  field = Trimmed(field);
-  if (!field.empty() && (field[0] == '+' || field[0] == '-')) field.remove_prefix(1);
-  return !field.empty() && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool Known(std::span<const char* const> words, std::string_view word) {
-  return std::any_of(words.begin(), words.end(), [&](const char* known) { return word == known; });
-}
-
-// A text as a message quotes it: long ones shortened.
-std::string Quoted(std::string_view text) {
-  constexpr size_t kMost = 40;
-  if (text.size() <= kMost) return "'" + std::string(text) + "'";
-  return "'" + std::string(text.substr(0, kMost)) + "...'";
-}
-
-std::string LineColumn(const FieldPosition& at) {
-  return "line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
-}
-
-}  // namespace
-
-const char* WarningKindName(WarningKind kind) {
-  switch (kind) {
-    case WarningKind::UnknownKeyword: return "unknown-keyword";
-    case WarningKind::GeneralSection: return "general-section";
-    case WarningKind::TextCut: return "text-cut";
-    case WarningKind::WrongSection: return "wrong-section";
-    case WarningKind::PositionBack: return "position-back";
-    case WarningKind::CurveOverlap: return "curve-overlap";
-    case WarningKind::CaptionRecordZero: return "caption-record-zero";
-    case WarningKind::CellReplaced: return "cell-replaced";
-    case WarningKind::NegativeLength: return "negative-length";
-    case WarningKind::LowBits: return "low-bits";
-    case WarningKind::EmptyService: return "empty-service";
-    case WarningKind::RunOut: return "run-out";
-    case WarningKind::TimetableBack: return "timetable-back";
-    case WarningKind::Utf8Text: return "utf8-text";
-    case WarningKind::ValueReplaced: return "value-replaced";
-    case WarningKind::Utf8Name: return "utf8-name";
-    case WarningKind::OpenQuote: return "open-quote";
-    case WarningKind::ShortLine: return "short-line";
-    case WarningKind::CommentRead: return "comment-read";
-    case WarningKind::MarkerCell: return "marker-cell";
-    case WarningKind::ValueRange: return "value-range";
-    case WarningKind::KeywordRead: return "keyword-read";
-    case WarningKind::ZonesCleared: return "zones-cleared";
-    case WarningKind::LastLine: return "last-line";
-    case WarningKind::MountainType: return "mountain-type";
-    case WarningKind::FirstStep: return "first-step";
-    case WarningKind::NoWarningBoard: return "no-warning-board";
-    case WarningKind::MarksReplaced: return "marks-replaced";
-    case WarningKind::CellRules: return "cell-rules";
-    case WarningKind::SeveralKeywords: return "several-keywords";
-    case WarningKind::UnknownCode: return "unknown-code";
-    case WarningKind::ValueDropped: return "value-dropped";
-    case WarningKind::ValueLeftOver: return "value-left-over";
-    case WarningKind::Separator: return "separator";
-  }
-  return "unknown";
-}
-
-const SourceVocabulary& LineVocabulary() {
-  static const SourceVocabulary vocabulary{"the line description", KeywordSpellings(SourceFile::LineDescription),
-                                           SectionHeaders(SourceFile::LineDescription)};
-  return vocabulary;
-}
-
-const SourceVocabulary& TrainVocabulary() {
-  static const SourceVocabulary vocabulary{"the train service", KeywordSpellings(SourceFile::TrainService),
-                                           SectionHeaders(SourceFile::TrainService)};
-  return vocabulary;
-}
-
-std::string ClosestKeyword(std::string_view field, std::span<const char* const> keywords) {
-  const std::string lower = LowerCase(Trimmed(field));
-  std::string best;
-  size_t best_distance = 0;
-  for (const char* keyword : keywords) {
-    const std::string_view candidate(keyword);
-    // Close enough to be a slip of the keyboard: at most two edits, and
-    // fewer than a third of the keyword's letters. Lengths further apart
-    // than two take more edits than that, and a long field is not compared
-    // letter by letter with every keyword.
-    const size_t longer = std::max(lower.size(), candidate.size());
-    const size_t shorter = std::min(lower.size(), candidate.size());
-    if (longer - shorter > 2) continue;
-    const size_t distance = EditDistance(lower, candidate);
-    if (distance > 2 || distance * 3 >= candidate.size()) continue;
-    if (best.empty() || distance < best_distance) {
-      best = keyword;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-
-std::string HeaderName(std::string_view field) {
-  field = Trimmed(field);
-  const size_t open = field.find('[');
-  const size_t close = field.find(']');
-  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return {};
-  return LowerCase(Trimmed(field.substr(open + 1, close - open - 1)));
-}
 
 void SourceWarnings::Warn(FieldPosition at, WarningKind kind, std::string message, std::optional<SourceEdit> fix) {
   if (at.line > 0) last_warned_line_ = at.line;
@@ -171,13 +35,13 @@ void SourceWarnings::WarnQuote(const TextShape& shape) {
       swallowed = "lines " + std::to_string(shape.at.line + 1) + " to " + std::to_string(last_line) +
                   " are read as part of the text, not as lines of their own";
     Warn(shape.at, WarningKind::OpenQuote,
-         "the double quote at " + LineColumn(shape.at) + " is never closed: the text runs on to the end of the file, and " +
+         "the double quote at " + LineColumn(shape.at.line, shape.at.column) + " is never closed: the text runs on to the end of the file, and " +
              swallowed + ": close the quote on line " + std::to_string(shape.at.line));
   } else if (shape.line_ends > 0) {
     Warn(shape.at, WarningKind::OpenQuote,
-         "the double quote at " + LineColumn(shape.at) + " opens a text that runs over " +
+         "the double quote at " + LineColumn(shape.at.line, shape.at.column) + " opens a text that runs over " +
              std::to_string(shape.line_ends) + (shape.line_ends == 1 ? " line end" : " line ends") +
-             " to its closing quote at " + LineColumn(shape.closed_at) +
+             " to its closing quote at " + LineColumn(shape.closed_at.line, shape.closed_at.column) +
              ": the lines between are read as part of the text, not as lines of their own; close the quote on "
              "line " + std::to_string(shape.at.line));
   }
@@ -301,7 +165,7 @@ bool SourceWarnings::GeneralMisspelt(std::string_view field, FieldPosition at) {
 void SourceWarnings::WarnHeaderRead(std::string_view field, const FieldStream& stream) {
   const std::string header = HeaderName(field);
   const FieldPosition at = stream.last_field();
-  if (header.empty() || Known(vocabulary_.headers, header) || WarnedOnLine(at.line) || at.line == quiet_line_) return;
+  if (header.empty() || IsOneOf(vocabulary_.headers, header) || WarnedOnLine(at.line) || at.line == quiet_line_) return;
   const SourceFile file =
       &vocabulary_ == &LineVocabulary() ? SourceFile::LineDescription : SourceFile::TrainService;
   const KeywordSpec* spec = RecogniseKeyword(file, field);
@@ -330,7 +194,7 @@ void SourceWarnings::WarnSeparators(std::string_view field, const FieldStream& s
   if (separator != std::string::npos) {
     // Values separated by semicolons or tabs make one long keyword field.
     const std::string first = LowerCase(Trimmed(written.substr(0, separator)));
-    if (!Known(vocabulary_.keywords, first)) return;
+    if (!IsOneOf(vocabulary_.keywords, first)) return;
     const bool semicolons = written[separator] == ';';
     std::string mended;
     for (size_t i = 0; i < written.size(); ++i) {
@@ -405,7 +269,7 @@ void SourceWarnings::Unrecognised(std::string_view field, FieldPosition at) {
   const std::string header = HeaderName(word);
   if (!header.empty()) {
     section_ = header;
-    section_known_ = Known(vocabulary_.headers, header);
+    section_known_ = IsOneOf(vocabulary_.headers, header);
     if (section_known_) return;
     std::string message = "unknown section header " + Quoted(word);
     const std::string closest = ClosestKeyword(header, vocabulary_.headers);
@@ -425,7 +289,7 @@ void SourceWarnings::Unrecognised(std::string_view field, FieldPosition at) {
     return;
   }
   const std::string lower = LowerCase(word);
-  if (Known(vocabulary_.keywords, lower)) {
+  if (IsOneOf(vocabulary_.keywords, lower)) {
     Warn(at, WarningKind::UnknownKeyword,
          Quoted(word) + " is not recognised with its capital letters, and it is skipped with its values: write '" +
              lower + "'",
@@ -454,100 +318,6 @@ void SourceWarnings::Unrecognised(std::string_view field, FieldPosition at) {
   Warn(at, WarningKind::UnknownKeyword, message, std::move(fix));
 }
 
-void SourceWarnings::NumberRead(size_t index, FieldPosition at, int64_t number) {
-  const KeywordSpec* spec = line_spec_;
-  if (spec == nullptr) return;
-  if (line_numbers_.size() == index) {
-    line_numbers_.push_back(number);
-    line_places_.push_back(at);
-  }
-  if (spec == &keyword::kLunghezzaPercorso && index == 0) facts_.line_length = number;
-  const std::string keyword = "'" + std::string(spec->keyword) + "'";
-  // A place in kilometres: an item from 1 to 999 m after one of its kind
-  // beyond 1000 m, which in kilometres would stand after it and within the
-  // route (the line and its 7000 m run-out). Steps and stations are told
-  // out of order by their own warnings and errors.
-  const bool ordered_elsewhere = spec == &keyword::kVelocita || spec == &keyword::kAderenza ||
-                                 spec == &keyword::kPendenza || spec == &keyword::kStazione;
-  if (index == 0 && spec->first == FirstValue::Place && !ordered_elsewhere) {
-    const auto before = last_place_.find(spec);
-    if (before != last_place_.end() && before->second.first >= 1000 && number > 0 && number < 1000 &&
-        number * 1000 >= before->second.first && number * 1000 <= facts_.line_length + 7000)
-      Warn(at, WarningKind::ValueRange,
-           "the " + keyword + " line at " + std::to_string(number) + " m comes after the one at " +
-               std::to_string(before->second.first) + " m (line " + std::to_string(before->second.second) +
-               "): places are in metres, and " + std::to_string(number) + " reads like kilometres; write " +
-               std::to_string(number * 1000) + " if that is the place meant");
-    // Else, whatever stands before it: a place under
-    // 100 m that is no multiple of 25, where items seldom stand and a few
-    // kilometres are a usual place, and which in kilometres lies within
-    // the route. A curve may well begin right at the route's start.
-    else if (spec != &keyword::kCurva && number > 0 && number < 100 &&
-             number % 25 != 0 && number * 1000 <= facts_.line_length + 7000)
-      Warn(at, WarningKind::ValueRange,
-           "the " + keyword + " line at " + std::to_string(number) + " m: places are in metres, and " +
-               std::to_string(number) + " m, within the route's first 100 m and no multiple of 25, reads like "
-               "kilometres; write " + std::to_string(number * 1000) + " if that is the place meant");
-    last_place_[spec] = {number, at.line};
-  }
-  // A curve a few metres long: kilometres, where a curve a few
-  // kilometres long is usual and one under 10 m turns in one route cell.
-  if (spec == &keyword::kCurva && index == 1 && number > 0 && number < 10)
-    Warn(at, WarningKind::ValueRange,
-         "the curve is " + std::to_string(number) + " m long, less than a route cell (50 m): lengths are in metres, "
-         "and " + std::to_string(number) + " reads like kilometres; write " + std::to_string(number * 1000) +
-             " if that is the length meant");
-  // A place and a value the wrong way round: a speed above 300 km/h that
-  // is a round place (a multiple of 50 m, a route cell), or a code of 1000
-  // or more, at a place of up to 300 or under 1000 m; a gradient at a place
-  // below 0 (only a gradient can be negative) whose value would be a place.
-  if (index == 1 && line_numbers_.size() == 2) {
-    const int64_t place = line_numbers_[0];
-    const bool speed =
-        spec == &keyword::kVelocita && number > 300 && number % 50 == 0 && place >= 0 && place <= 300;
-    const bool code = spec == &keyword::kAbbattimento && number >= 1000 && place >= 0 && place < 1000;
-    const bool gradient = spec == &keyword::kPendenza && place < 0 && number >= 0;
-    const char* value = speed ? "speed" : code ? "code" : "gradient";
-    if (speed || code || gradient)
-      Warn(at, WarningKind::ValueRange,
-           std::string("the ") + value + " " + std::to_string(number) + (speed ? " km/h" : "") + " at " +
-               std::to_string(place) + " m" + (gradient ? ", before the route's start" : "") + ": " + keyword +
-               " reads the place first, then the " + value + ", and these two look the wrong way round; write '" +
-               spec->keyword + ", " + std::to_string(number) + ", " + std::to_string(place) + "' if " +
-               std::to_string(number) + " m is the place meant");
-  }
-  // A kilometric progressive whose zone starts beyond the route's end (the
-  // line and its 7000 m run-out) never applies; when its chainage lies
-  // within the route, the two look the wrong way round.
-  const bool progressive = spec == &keyword::kProgressivaUno || spec == &keyword::kProgressivaDue ||
-                           spec == &keyword::kProgressivaTre;
-  if (progressive && index == 2 && line_numbers_.size() == 3 && facts_.line_length > 0) {
-    const int64_t start = line_numbers_[0];
-    const int64_t chainage = line_numbers_[1];
-    const int64_t route_end = facts_.line_length + 7000;
-    if (start > route_end) {
-      std::string message = "the zone of " + keyword + " starts at " + std::to_string(start) +
-                            " m, beyond the end of the route at " + std::to_string(route_end) +
-                            " m (the line's length plus the 7000 m run-out): it never applies";
-      if (chainage >= 0 && chainage <= route_end)
-        message += "; " + keyword + " reads the route position first, then the chainage, and these two look the "
-                   "wrong way round: write '" + spec->keyword + ", " + std::to_string(chainage) + ", " +
-                   std::to_string(start) + ", " + std::to_string(number) + "' if " + std::to_string(chainage) +
-                   " m is the place meant";
-      Warn(line_places_[0], WarningKind::RunOut, message);
-    }
-  }
-}
-
-void SourceWarnings::OutsideRange(FieldPosition at, const std::string& what, int64_t value, int64_t low,
-                                  int64_t high, const std::string& meaning) {
-  if (value >= low && value <= high) return;
-  Warn(at, WarningKind::ValueRange,
-       what + " " + std::to_string(value) + " lies outside " + std::to_string(low) + " to " + std::to_string(high) +
-           ", the range of " + meaning + ": it is compiled as it stands; write a value from " +
-           std::to_string(low) + " to " + std::to_string(high));
-}
-
 void SourceWarnings::SeveralKeywords(std::string_view field, FieldPosition at,
                                      const std::vector<std::string>& keywords) {
   if (keywords.size() < 2) return;
@@ -560,15 +330,6 @@ void SourceWarnings::SeveralKeywords(std::string_view field, FieldPosition at,
        Quoted(Trimmed(field)) + " holds the keywords " + names + ": each is read in turn, '" + keywords[0] +
            "' first with the values of this line, and the others take the fields after them as their own values; "
            "keep one keyword on the line");
-}
-
-void SourceWarnings::SixteenBits(FieldPosition at, const std::string& what, int64_t value) {
-  if (value >= -32768 && value <= 32767) return;
-  if (value < INT32_MIN || value > INT32_MAX) return;
-  const int stored = static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
-  Warn(at, WarningKind::LowBits,
-       what + " " + std::to_string(value) + " does not fit the cell's 16 bits (-32768 to 32767): only its low 16 bits "
-       "are kept, and the compiled cell holds " + std::to_string(stored) + "; write a smaller value");
 }
 
 void SourceWarnings::Recognised(std::string_view keyword, std::string_view section, FieldPosition at) {
@@ -585,57 +346,6 @@ std::string SourceWarnings::HolderOf(int64_t cell) const {
   std::string text = holder.item + " (line " + std::to_string(holder.line);
   if (holder.file != file_) text += " of " + holder.file;
   return text + ")";
-}
-
-std::string CellKindText(uint8_t tipo_cella) {
-  switch (tipo_cella) {
-    case tipo::segnale: return "a signal";
-    case tipo::fine_rallentamento: return "a slowdown's end";
-    case tipo::inizio_rallentamento: return "a slowdown's start";
-    case tipo::avviso_rallentamento: return "a slowdown's warning board";
-    case tipo::prima_dell_avviso: return "one of the four cells before a slowdown's warning board";
-    case tipo::indicatore_v_max: return "a maximum-speed indicator";
-    case tipo::fermata_stazione: return "a station's stop cell";
-    case tipo::cambio_codice:
-    case tipo::cambio_codice_abbattimento: return "a code change";
-    case tipo::cartello: return "an indication board";
-    default: return "an item";
-  }
-}
-
-std::string CellTaken(const std::string& item, int32_t position, int64_t cell, int own_cell_offset,
-                      const std::string& holder, const ScenarioModel& model) {
-  const int64_t centre = 50 * (cell - own_cell_offset);
-  const uint8_t kind = cell >= 0 && static_cast<size_t>(cell) < model.percorso.size()
-                           ? model.percorso[static_cast<size_t>(cell)].tipo_cella
-                           : 0;
-  return item + " at " + std::to_string(position) + " m falls in route cell " + std::to_string(cell) +
-         " (the positions from " + std::to_string(centre - 25) + " to " + std::to_string(centre + 25) +
-         " m), which already holds " + (holder.empty() ? CellKindText(kind) : holder) +
-         ": move one of the two by 50 m or more";
-}
-
-MarkerWatch::MarkerWatch(const ScenarioModel& model) : has_cell_(model.percorso.size() > 1) {
-  if (!has_cell_) return;
-  valore_1_ = model.percorso[1].valore_1;
-  valore_2_ = model.percorso[1].valore_2;
-}
-
-void MarkerWatch::After(SourceWarnings& warn, const ScenarioModel& model, FieldPosition at, const std::string& item,
-                        int32_t position) const {
-  if (!has_cell_ || model.percorso.size() < 2) return;
-  const rec_cella& cell = model.percorso[1];
-  const bool first = valore_1_ == 0 && cell.valore_1 != 0;
-  const bool second = valore_2_ == 0 && cell.valore_2 != 0;
-  if (!first && !second) return;
-  const std::string value = std::to_string(first ? cell.valore_1 : cell.valore_2);
-  warn.Warn(at, WarningKind::MarkerCell,
-            item + " at " + std::to_string(position) + " m puts a value (" + value +
-                ") into route cell 1, the first 50 m of the route, where the compiled cell file keeps its " +
-                (first ? "marker" : "check code") + ": the compile will stop with \" Errore n. " +
-                (first ? "1250" : "1251") +
-                "\" and write no file; move it out of the first 50 m (a code change to 75 m or later, any other "
-                "item to 25 m or later)");
 }
 
 }  // namespace scenario

@@ -13,6 +13,7 @@
 
 #include "compiler/fields/field_stream.h"
 #include "compiler/fields/reading_facts.h"
+#include "compiler/fields/word_match.h"
 #include "compiler/fields/reading_observer.h"
 #include "model/scenario_model.h"
 
@@ -30,14 +31,6 @@ struct SourceVocabulary {
 
 const SourceVocabulary& LineVocabulary();
 const SourceVocabulary& TrainVocabulary();
-
-// The keyword of `keywords` closest to `field` (letter case ignored), when
-// one is close enough to be the one meant; empty otherwise.
-std::string ClosestKeyword(std::string_view field, std::span<const char* const> keywords);
-
-// The name inside a bracketed header field, lower case; empty when the field
-// is no header.
-std::string HeaderName(std::string_view field);
 
 class SourceWarnings {
  public:
@@ -174,31 +167,6 @@ class SourceWarnings {
   ValuesCause values_cause_;
 };
 
-// The item a taken cell holds, told from its kind: "a signal".
-std::string CellKindText(uint8_t tipo_cella);
-
-// Why an item found its cell taken: `item` at `position` wanted route cell
-// `cell`, which holds `holder` (told from the cell's kind when empty).
-// `own_cell_offset` is 1 when the cell is round(position / 50 + 1), 0 when
-// round(position / 50).
-std::string CellTaken(const std::string& item, int32_t position, int64_t cell, int own_cell_offset,
-                      const std::string& holder, const ScenarioModel& model);
-
-// Route cell 1's first two values, watched across the placing of one item:
-// the compiled cell file keeps its marker and its check code there, and a
-// value an item leaves in them stops the compile.
-class MarkerWatch {
- public:
-  explicit MarkerWatch(const ScenarioModel& model);
-  // Warns at `at` when the item `item` at `position` has just written one
-  // of these values.
-  void After(SourceWarnings& warn, const ScenarioModel& model, FieldPosition at, const std::string& item,
-             int32_t position) const;
-
- private:
-  bool has_cell_ = false;
-  int16_t valore_1_ = 0;
-  int16_t valore_2_ = 0;
-};
-
 }  // namespace scenario
+
+#include "compiler/fields/cell_messages.h"  // NOLINT: its callers read it with the warnings

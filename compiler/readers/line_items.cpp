@@ -86,7 +86,7 @@ void LineReader::WarnRunOut(const char* item, int32_t position) {
   if (position <= length) return;
   warn_->Warn(ws_.at, WarningKind::RunOut,
               std::string(item) + " at " + Metres(position) + " lies beyond the end of the line at " +
-                  Metres(length) + ", in the 7000 m run-out after it");
+                  Metres(length) + ", in the " + Metres(kLunghezzaAggiunta) + " run-out after it");
 }
 
 // The range test of an item at `x`: a failure records error 15 and ends
@@ -98,7 +98,7 @@ bool LineReader::FailsRangeTest(int32_t x, const char* item) {
   // A route length under 1000 m whose route, in kilometres, the item
   // would fit reads like kilometres: the stop is told at that length.
   const int32_t length = model_.stazioni[kRecordDatiGenerali].fine_zona;
-  if (length > 0 && length < 1000 && route_length_at_.line > 0 && int64_t{x} <= int64_t{length} * 1000 + 7000) {
+  if (length > 0 && length < 1000 && route_length_at_.line > 0 && int64_t{x} <= int64_t{length} * 1000 + kLunghezzaAggiunta) {
     source_.ExplainStop(route_length_at_,
                         "the route length " + Metres(length) + " reads like kilometres, and line " +
                             std::to_string(ValueAt(0).line) + " lies beyond the route it gives: " +
@@ -271,7 +271,7 @@ AfterLine LineReader::ReadCurve() {
     const int32_t length = model_.stazioni[kRecordDatiGenerali].fine_zona;
     const int64_t fine = int64_t{inizio} + lunghezza;
     if (failure.kind() == RuntimeFailure::Kind::MissingPlanPoint && length > 0 && length < 1000 &&
-        route_length_at_.line > 0 && fine <= int64_t{length} * 1000 + 7000) {
+        route_length_at_.line > 0 && fine <= int64_t{length} * 1000 + kLunghezzaAggiunta) {
       failure.SetCause(route_length_at_,
                        "the route length " + Metres(length) + " reads like kilometres, and the curve of line " +
                            std::to_string(ValueAt(1).line) + " runs beyond the track plan it gives: " +

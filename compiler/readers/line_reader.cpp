@@ -205,7 +205,7 @@ void LineReader::ReadProgressive(int record, const KeywordSpec& spec) {
     warn_->Warn(ValueAt(i), WarningKind::ValueRange,
                 std::string(spec.values[i].name) + " " + std::to_string(value) + " of '" + spec.keyword +
                     "' is no multiple of 50: a kilometric progressive falls on whole route cells, and the compile "
-                    "records error 2 for one that does not, once the train service has been read; write a "
+                    "records error " + N(error_number::kProgressiveOffCell) + " for one that does not, once the train service has been read; write a "
                     "multiple of 50" +
                     (value > 0 && value < 1000 ? " (" + std::to_string(value) + " reads like kilometres: " +
                                                      std::to_string(value * 1000) + "?)"

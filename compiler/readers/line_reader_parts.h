@@ -17,6 +17,7 @@
 #include "compiler/fields/error_numbers.h"
 #include "compiler/fields/failure_causes.h"
 #include "compiler/fields/keyword_table.h"
+#include "compiler/fields/message_words.h"
 #include "compiler/fields/model_access.h"
 #include "compiler/fields/reading_rules.h"
 #include "compiler/fields/runtime_failure.h"
@@ -26,7 +27,6 @@
 
 namespace scenario::line_reading {
 
-inline constexpr int32_t kLunghezzaAggiunta = 7000;
 inline constexpr int32_t kLunghezzaMassima = 1000000;
 inline constexpr int64_t kMetroTracciatoMassimo = 1000000;
 inline constexpr int32_t kDistanzaMontagne = 150;
@@ -146,7 +146,6 @@ struct LineWarningState {
   bool before_general_told = false;
 };
 
-inline std::string Metres(int64_t metres) { return std::to_string(metres) + " m"; }
 
 class LineReader {
  public:

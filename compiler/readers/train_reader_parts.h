@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compiler/fields/field_stream.h"
+#include "compiler/fields/message_words.h"
 #include "compiler/fields/reading_rules.h"
 #include "compiler/fields/source_warnings.h"
 #include "compiler/readers/scenario_reader.h"
@@ -37,7 +38,6 @@ struct PlaceWritten {
 // [fine] count too, as the reading reads them like any others.
 std::vector<PlaceWritten> PlacesWritten(std::string_view text, int first_line, std::string_view keyword);
 
-inline std::string Metres(int64_t metres) { return std::to_string(metres) + " m"; }
 
 // What the warnings remember of the lines read before: only kept while an
 // observer listens.

@@ -91,7 +91,7 @@ void TrainServiceReading::WarnRunOut(const std::string& item, int32_t position) 
   if (position <= length) return;
   warn_->Warn(ws_.at, WarningKind::RunOut,
               item + " at " + Metres(position) + " lies beyond the end of the line at " + Metres(length) +
-                  ", in the 7000 m run-out after it");
+                  ", in the " + Metres(kLunghezzaAggiunta) + " run-out after it");
 }
 
 // A step not beyond the step of its kind before it.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "compiler/compile_run.h"
+#include "compiler/fields/error_numbers.h"
 #include "compiler/error_reporting.h"
 #include "compiler/readers/scenario_reader.h"
 #include "model/file_names.h"
@@ -230,7 +231,7 @@ class ErrorLocator {
           placed_at_line_stop = true;
           const std::string position = std::to_string(report->posizione_errore) + " m";
           if (train_line && train_stop) {
-            report->notes.push_back({*train_line, "the train service stopped here too, with error 15 at " + position +
+            report->notes.push_back({*train_line, "the train service stopped here too, with error " + std::to_string(error_number::kBeyondRoute) + " at " + position +
                                                       ", the position the error keeps: " +
                                                       MessageToUtf8(train_stop->cause)});
           } else if (train_line) {
@@ -239,7 +240,7 @@ class ErrorLocator {
                                 ", which gave the error its position, " + position;
             report->notes.push_back(
                 {*train_line, "the train service stopped here, at its first signal or slowdown line, because the "
-                              "line description had stopped with error 15; the error's position, " +
+                              "line description had stopped with error " + std::to_string(error_number::kBeyondRoute) + "; the error's position, " +
                                   position + ", is this line's"});
           }
         } else if (numero == error_number::kBeyondRoute && end.stop) {

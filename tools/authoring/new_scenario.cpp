@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "compiler/fields/error_numbers.h"
 #include "encoding/text_encoding.h"
 #include "encoding/windows_1252.h"
 #include "model/file_names.h"
@@ -187,12 +188,13 @@ int32_t NewLineLength(const std::string& given) {
   if (metres > kNewLineLongest)
     throw std::invalid_argument("the length " + digits + " m is longer than a line can be: the line description's "
                                 "reader takes at most " + std::to_string(kNewLineLongest) +
-                                " m (a longer one stops it with error 1); write " + LengthRange());
+                                " m (a longer one stops it with error " + std::to_string(error_number::kRouteTooLong) + "); write " + LengthRange());
   if (metres < kNewLineShortest)
     throw std::invalid_argument(
         "the length " + digits + " m is too short for a new line: its first station's zone reaches " +
         std::to_string(kNewFirstStationLength) + " m, the last station's " + std::to_string(kNewLastStationLength) +
-        " m zone must begin " + std::to_string(kStationZoneSpacing) + " m after that (else error 22) and end " +
+        " m zone must begin " + std::to_string(kStationZoneSpacing) + " m after that (else error " +
+        std::to_string(error_number::kStationsTooClose) + ") and end " +
         std::to_string(kNewLastStationBeforeEnd - kNewLastStationLength / 2) +
         " m before the line's end; write " + LengthRange());
   return static_cast<int32_t>(metres);

@@ -39,7 +39,7 @@ CompiledInput DecodeCompiledInput(const std::string& station_path, std::string s
     if (line_bytes->empty()) throw Refusal(line_path + ": the file is empty; a compiled line file never is");
     if (!DecodeTracciato(*line_bytes, &plan, &error)) refuse(line_path, "compiled line file", error);
     if (std::optional<std::string> problem = PlanProblem(plan)) refuse(line_path, "compiled line file", *problem);
-    const int64_t points = int64_t{RouteLength(input.stazioni)} + 7000 + 1;
+    const int64_t points = int64_t{RouteLength(input.stazioni)} + kLunghezzaAggiunta + 1;
     if (static_cast<int64_t>(plan.size()) != points)
       throw Refusal(line_path + ": the station table gives a route of " + std::to_string(RouteLength(input.stazioni)) +
                     " m, that is " + std::to_string(points) + " plan points, but the compiled line file holds " +

@@ -140,7 +140,7 @@ int32_t RouteLength(const std::vector<rec_stazione>& stazioni) {
 }
 
 int64_t CellCountForRoute(int32_t route_length) {
-  return static_cast<int64_t>(round_half_even((static_cast<double>(route_length) + 7000.0) / 50.0)) + 1;
+  return static_cast<int64_t>(round_half_even((static_cast<double>(route_length) + kLunghezzaAggiunta) / 50.0)) + 1;
 }
 
 std::optional<std::string> RouteMismatch(const std::vector<rec_stazione>& stazioni,
