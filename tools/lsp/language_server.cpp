@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tools/lsp/feature_words.h"
 #include "tools/lsp/uri.h"
 
 namespace scenario::lsp {
@@ -171,14 +172,20 @@ void LanguageServer::HandleRequest(const Json& id, const std::string& method, co
   }
   if (method == "textDocument/hover") {
     const TextDocumentPositionParams at = params.get<TextDocumentPositionParams>();
-    const std::optional<HoverText> hover = server_.Hover(OpenPath(params), at.position);
-    Reply(id, hover ? Json(Hover{hover->markdown, hover->range}) : Json(nullptr));
+    const std::optional<HoverInfo> hover = server_.FindHover(OpenPath(params), at.position);
+    if (!hover) {
+      Reply(id, nullptr);
+      return;
+    }
+    const HoverText text = HoverWords(*hover);
+    Reply(id, Hover{text.markdown, text.range});
     return;
   }
   if (method == "textDocument/completion") {
     const TextDocumentPositionParams at = params.get<TextDocumentPositionParams>();
     Json items = Json::array();
-    for (const Completion& completion : server_.Complete(OpenPath(params), at.position)) {
+    for (const CompletionOffer& offer : server_.FindCompletions(OpenPath(params), at.position)) {
+      const Completion completion = CompletionWords(offer);
       const int kind = completion.kind == CompletionKind::Keyword ? 14 : completion.kind == CompletionKind::Section ? 22 : 12;
       items.push_back(CompletionItem{completion.label, kind, completion.detail, completion.documentation,
                                      completion.insert, true});
@@ -188,14 +195,15 @@ void LanguageServer::HandleRequest(const Json& id, const std::string& method, co
   }
   if (method == "textDocument/signatureHelp") {
     const TextDocumentPositionParams at = params.get<TextDocumentPositionParams>();
-    const std::optional<Signature> signature = server_.SignatureHelp(OpenPath(params), at.position);
-    if (!signature) {
+    const std::optional<SignatureInfo> found = server_.FindSignature(OpenPath(params), at.position);
+    if (!found) {
       Reply(id, nullptr);
       return;
     }
+    const Signature signature = SignatureWords(*found);
     SignatureHelp help;
-    help.signatures.push_back({signature->label, signature->documentation, signature->parameters});
-    help.active_parameter = signature->active;
+    help.signatures.push_back({signature.label, signature.documentation, signature.parameters});
+    help.active_parameter = signature.active;
     Reply(id, help);
     return;
   }
@@ -221,13 +229,13 @@ void LanguageServer::HandleRequest(const Json& id, const std::string& method, co
   if (method == "textDocument/definition") {
     const TextDocumentPositionParams at = params.get<TextDocumentPositionParams>();
     Json locations = Json::array();
-    for (const RelatedPlace& place : server_.RelatedLines(OpenPath(params), at.position))
+    for (const GoToPlace& place : server_.FindRelatedLines(OpenPath(params), at.position))
       locations.push_back(Location{UriOfFileName(place.path), place.range});
     Reply(id, locations);
     return;
   }
   if (method == "textDocument/documentSymbol") {
-    Reply(id, SymbolsJson(server_.Symbols(OpenPath(params))));
+    Reply(id, SymbolsJson(OutlineWords(server_.FindOutline(OpenPath(params)))));
     return;
   }
   throw RequestError(error_code::kMethodNotFound, "the server has no method '" + method + "'");

@@ -1,13 +1,11 @@
 #include "tools/lsp/scenario_server.h"
 
-#include <cmath>
 #include <exception>
 #include <utility>
 
 #include "encoding/text_encoding.h"
 #include "platform/files/memory_file_system.h"
 #include "tools/authoring/author_compile.h"
-#include "tools/lsp/source_lines.h"
 
 namespace scenario::lsp {
 
@@ -192,110 +190,55 @@ void ScenarioServer::ShowInPartner(const std::string& path, const SourceText& pa
   }
 }
 
-namespace {
-
-// A line of a source that places something at a position.
-struct PlacedLine {
-  int line = 0;
-  const KeywordSpec* spec = nullptr;
-  long long position = 0;
-  std::optional<long long> second;  // a curve's length, a mountain's end
-};
-
-// The lines that place something, with the places the compile read where
-// its account of the line stands (`accounts`), else as the text gives them.
-std::vector<PlacedLine> PlacedLines(const SourceDocument& document, const std::vector<tool::LineAccount>& accounts) {
-  std::vector<PlacedLine> placed;
-  for (int line = 0; line < document.lines.line_count(); ++line) {
-    const LineFields fields = ReadLineFields(document.lines.Line(document.text, line), document.file);
-    if (const tool::LineAccount* account = CurrentAccount(accounts, line, fields.keyword_text)) {
-      if (!account->metres || account->keywords.empty()) continue;
-      PlacedLine entry{line, account->spec(), *account->metres, std::nullopt};
-      for (const tool::AccountValue& value : account->keywords.front().values)
-        if (value.index == 1 && !value.text) entry.second = value.number;
-      placed.push_back(entry);
-      continue;
-    }
-    long long position = 0;
-    if (!fields.spec || fields.value_texts.empty() || !WholeNumber(fields.value_texts[0], &position)) continue;
-    PlacedLine entry{line, fields.spec, position, std::nullopt};
-    long long second = 0;
-    if (fields.value_texts.size() > 1 && WholeNumber(fields.value_texts[1], &second)) entry.second = second;
-    placed.push_back(entry);
-  }
-  return placed;
-}
-
-bool IsTrainItem(const KeywordSpec* spec) {
-  return spec == &keyword::kSegnale || spec == &keyword::kRallentamento || spec == &keyword::kStazione ||
-         spec == &keyword::kAbbattimento || spec == &keyword::kVelocita || spec == &keyword::kAderenza;
-}
-
-long long ItemCell(long long position) { return static_cast<long long>(std::nearbyint(position / 50.0 + 1.0)); }
-
-// Whether the line description's `line` reaches the metre `p`; `next_step`
-// is the position of the next gradient step after it.
-bool Reaches(const PlacedLine& line, std::optional<long long> next_step, long long p) {
-  const KeywordSpec* spec = line.spec;
-  if (spec == &keyword::kPendenza) return line.position <= p && (!next_step || p < *next_step);
-  if (spec == &keyword::kCurva) return line.second && line.position <= p && p < line.position + *line.second;
-  if (spec == &keyword::kMontagna) return line.second && line.position <= p && p <= *line.second;
-  if (spec == &keyword::kCartelloIndicatore || spec == &keyword::kIndicatoriVmax)
-    return ItemCell(line.position) == ItemCell(p);
-  return false;
-}
-
-// The gradient step after each line's, in the order of the file.
-std::vector<std::optional<long long>> NextSteps(const std::vector<PlacedLine>& lines) {
-  std::vector<std::optional<long long>> next(lines.size());
-  std::optional<long long> after;
-  for (size_t k = lines.size(); k-- > 0;) {
-    if (lines[k].spec != &keyword::kPendenza) continue;
-    next[k] = after;
-    after = lines[k].position;
-  }
-  return next;
-}
-
-RelatedPlace PlaceOfLine(const std::string& path, const SourceDocument& document, int line) {
-  const std::string_view text = document.lines.Line(document.text, line);
-  return {path, {{line, 0}, PositionOfLineByte(document.text, document.lines, line, text.size())}, std::string(text)};
-}
-
-SourceDocument DocumentOf(SourceRole role, const Draft& draft) {
-  return SourceDocument(role == SourceRole::LineDescription ? SourceFile::LineDescription : SourceFile::TrainService,
-                        draft.text);
-}
-
-}  // namespace
-
-std::optional<HoverText> ScenarioServer::Hover(const std::string& path, TextPosition position) const {
-  const Draft* draft = drafts_.Find(path);
-  if (!draft || pairing_.RoleOf(path) == SourceRole::Other) return std::nullopt;
-  const auto compiled = compiled_.find(path);
-  return HoverAt(DocumentOf(pairing_.RoleOf(path), *draft), position,
-                 compiled == compiled_.end() ? nullptr : compiled->second.get());
-}
-
-std::vector<Completion> ScenarioServer::Complete(const std::string& path, TextPosition position) const {
-  const Draft* draft = drafts_.Find(path);
-  if (!draft || pairing_.RoleOf(path) == SourceRole::Other) return {};
-  return CompletionsAt(DocumentOf(pairing_.RoleOf(path), *draft), position);
-}
-
-std::optional<Signature> ScenarioServer::SignatureHelp(const std::string& path, TextPosition position) const {
-  const Draft* draft = drafts_.Find(path);
-  if (!draft || pairing_.RoleOf(path) == SourceRole::Other) return std::nullopt;
-  return SignatureAt(DocumentOf(pairing_.RoleOf(path), *draft), position);
-}
-
-std::vector<RelatedPlace> ScenarioServer::RelatedLines(const std::string& path, TextPosition position) {
-  std::vector<RelatedPlace> places;
+std::optional<SourceDocument> ScenarioServer::DocumentOf(const std::string& path) const {
   const Draft* draft = drafts_.Find(path);
   const SourceRole role = pairing_.RoleOf(path);
-  if (!draft || role == SourceRole::Other) return places;
+  if (!draft || role == SourceRole::Other) return std::nullopt;
+  return SourceDocument(role == SourceRole::LineDescription ? SourceFile::LineDescription : SourceFile::TrainService,
+                        draft->text);
+}
+
+const CompiledCells* ScenarioServer::CompiledOf(const std::string& path) const {
+  const auto compiled = compiled_.find(path);
+  return compiled == compiled_.end() ? nullptr : compiled->second.get();
+}
+
+std::optional<HoverInfo> ScenarioServer::FindHover(const std::string& path, TextPosition position) const {
+  const std::optional<SourceDocument> document = DocumentOf(path);
+  if (!document) return std::nullopt;
+  return HoverInfoAt(*document, position, CompiledOf(path));
+}
+
+std::optional<HoverText> ScenarioServer::Hover(const std::string& path, TextPosition position) const {
+  const std::optional<HoverInfo> hover = FindHover(path, position);
+  if (!hover) return std::nullopt;
+  return HoverWords(*hover);
+}
+
+std::vector<CompletionOffer> ScenarioServer::FindCompletions(const std::string& path, TextPosition position) const {
+  const std::optional<SourceDocument> document = DocumentOf(path);
+  if (!document) return {};
+  return CompletionOffersAt(*document, position);
+}
+
+std::optional<SignatureInfo> ScenarioServer::FindSignature(const std::string& path, TextPosition position) const {
+  const std::optional<SourceDocument> document = DocumentOf(path);
+  if (!document) return std::nullopt;
+  return SignatureInfoAt(*document, position);
+}
+
+std::vector<OutlineEntry> ScenarioServer::FindOutline(const std::string& path) const {
+  const std::optional<SourceDocument> document = DocumentOf(path);
+  if (!document) return {};
+  return OutlineOf(*document, CompiledOf(path));
+}
+
+std::vector<GoToPlace> ScenarioServer::FindRelatedLines(const std::string& path, TextPosition position) {
+  const Draft* draft = drafts_.Find(path);
+  const SourceRole role = pairing_.RoleOf(path);
+  if (!draft || role == SourceRole::Other) return {};
   const SourcePair pair = pairing_.PairOf(path);
-  if (!pair.line_found || !pair.train_found) return places;
+  if (!pair.line_found || !pair.train_found) return {};
   const auto document_of = [&](const std::string& file, SourceFile kind) {
     if (const Draft* open = drafts_.Find(file)) return SourceDocument(kind, open->text);
     std::string bytes;
@@ -306,37 +249,13 @@ std::vector<RelatedPlace> ScenarioServer::RelatedLines(const std::string& path, 
   const SourceDocument train_document = document_of(pair.train_path, SourceFile::TrainService);
   // What the last check of `path` read of both sources.
   static const std::vector<tool::LineAccount> kNone;
-  const auto compiled = compiled_.find(path);
-  const bool checked = compiled != compiled_.end();
+  const CompiledCells* compiled = CompiledOf(path);
   const bool is_line = role == SourceRole::LineDescription;
-  const std::vector<tool::LineAccount>& own = checked ? compiled->second->lines : kNone;
-  const std::vector<tool::LineAccount>& other = checked ? compiled->second->partner_lines : kNone;
-  const std::vector<PlacedLine> line_items = PlacedLines(line_document, is_line ? own : other);
-  const std::vector<PlacedLine> train_items = PlacedLines(train_document, is_line ? other : own);
-  const std::vector<std::optional<long long>> next_steps = NextSteps(line_items);
-  if (role == SourceRole::TrainService) {
-    for (const PlacedLine& item : train_items) {
-      if (item.line != position.line || !IsTrainItem(item.spec)) continue;
-      for (size_t k = 0; k < line_items.size(); ++k)
-        if (Reaches(line_items[k], next_steps[k], item.position))
-          places.push_back(PlaceOfLine(pair.line_path, line_document, line_items[k].line));
-    }
-    return places;
-  }
-  for (size_t k = 0; k < line_items.size(); ++k) {
-    if (line_items[k].line != position.line) continue;
-    for (const PlacedLine& item : train_items)
-      if (IsTrainItem(item.spec) && Reaches(line_items[k], next_steps[k], item.position))
-        places.push_back(PlaceOfLine(pair.train_path, train_document, item.line));
-  }
-  return places;
-}
-
-std::vector<Symbol> ScenarioServer::Symbols(const std::string& path) const {
-  const Draft* draft = drafts_.Find(path);
-  if (!draft || pairing_.RoleOf(path) == SourceRole::Other) return {};
-  const auto compiled = compiled_.find(path);
-  return SymbolsOf(DocumentOf(pairing_.RoleOf(path), *draft), compiled == compiled_.end() ? nullptr : compiled->second.get());
+  const std::vector<tool::LineAccount>& own = compiled ? compiled->lines : kNone;
+  const std::vector<tool::LineAccount>& other = compiled ? compiled->partner_lines : kNone;
+  return GoToPlaces({pair.line_path, line_document, is_line ? own : other},
+                    {pair.train_path, train_document, is_line ? other : own},
+                    is_line ? SourceFile::LineDescription : SourceFile::TrainService, position.line);
 }
 
 }  // namespace scenario::lsp

@@ -17,11 +17,17 @@
 #include "platform/files/file_system.h"
 #include "platform/system/file_names.h"
 #include "tools/authoring/scenario_names.h"
+#include "tools/lsp/completion.h"
 #include "tools/lsp/draft_store.h"
+#include "tools/lsp/feature_words.h"
+#include "tools/lsp/go_to.h"
+#include "tools/lsp/hover.h"
+#include "tools/lsp/outline.h"
 #include "tools/lsp/report_diagnostics.h"
+#include "tools/lsp/signature_help.h"
 #include "tools/lsp/source_code.h"
+#include "tools/lsp/source_document.h"
 #include "tools/lsp/source_pairing.h"
-#include "tools/lsp/source_features.h"
 
 namespace scenario::lsp {
 
@@ -48,28 +54,36 @@ class ScenarioServer {
   // with it. A file that was closed gets an empty list.
   std::map<std::string, FileDiagnostics> CheckPending();
 
-  // The editor's help at a place of an open file (see source_features.h);
-  // hover shows what the last check compiled at an item's line.
+  // The editor's help at a place of an open file, as each feature gives it
+  // (hover.h, completion.h, signature_help.h, outline.h): what to tell,
+  // which the protocol side puts into words (feature_words.h). Hover and
+  // the outline take what the last check compiled at a line.
+  std::optional<HoverInfo> FindHover(const std::string& path, TextPosition position) const;
+  std::vector<CompletionOffer> FindCompletions(const std::string& path, TextPosition position) const;
+  std::optional<SignatureInfo> FindSignature(const std::string& path, TextPosition position) const;
+  std::vector<OutlineEntry> FindOutline(const std::string& path) const;
+  // The hover in the words the client is sent.
   std::optional<HoverText> Hover(const std::string& path, TextPosition position) const;
-  std::vector<Completion> Complete(const std::string& path, TextPosition position) const;
-  std::optional<Signature> SignatureHelp(const std::string& path, TextPosition position) const;
-  std::vector<Symbol> Symbols(const std::string& path) const;
 
   // The diagnostics of the last check of `path` that touch `range` and
   // know their fix.
   std::vector<SourceDiagnostic> FixableIn(const std::string& path, TextRange range) const;
 
-  // The places that go with the line at `position`: from an item of the
-  // train service, the lines of the line description that built its cell
-  // (gradient, curve, board, indicator, mountain); from such a line of the
-  // line description, the items of the train service it reaches.
-  std::vector<RelatedPlace> RelatedLines(const std::string& path, TextPosition position);
+  // The places that go with the line at `position` (go_to.h), in its pair
+  // as the editor and the disk hold it, read as the last check of `path`
+  // read them.
+  std::vector<GoToPlace> FindRelatedLines(const std::string& path, TextPosition position);
 
   // How many compiles the server has run.
   int compiles() const { return compiles_; }
 
  private:
   SourceText TextOf(const std::string& path);
+  // The open source `path` as the features read it; nothing for a file
+  // that is not open, or is no source.
+  std::optional<SourceDocument> DocumentOf(const std::string& path) const;
+  // What the last check of `path` compiled; null before one.
+  const CompiledCells* CompiledOf(const std::string& path) const;
   // Compiles the pair in memory, with the open texts as they stand; throws
   // what the compile refuses.
   tool::CompileReport CompileInMemory(const SourcePair& pair, const SourceText& line, const SourceText& train,
