@@ -10,10 +10,10 @@ namespace scenario {
 
 namespace {
 
-constexpr ValueKind L = ValueKind::Long;
-constexpr ValueKind I = ValueKind::Integer;
-constexpr ValueKind B = ValueKind::Byte;
-constexpr ValueKind T = ValueKind::Text;
+constexpr ValueKind kL = ValueKind::Long;
+constexpr ValueKind kI = ValueKind::Integer;
+constexpr ValueKind kB = ValueKind::Byte;
+constexpr ValueKind kT = ValueKind::Text;
 
 // The texts below say the run-out and the error numbers in words, as
 // literals; these hold them to the constants.
@@ -25,109 +25,109 @@ static_assert(error_number::kCabSignallingStartOffCell == 3 && error_number::kCa
 // Each value: its name in messages, its size, then for authors its
 // placeholder, unit, range and where the compile stores it.
 constexpr ValueSpec kRouteLength[] = {
-    {"the route length", L, "length", "m", "0 to 1000000",
+    {"the route length", kL, "length", "m", "0 to 1000000",
      "record 84 fine_zona; sizes the route: cells up to (length + 7000) / 50"}};
 constexpr ValueSpec kProgressive[] = {
-    {"the route position of the zone", L, "position", "m", "Long; a multiple of 50", "inizio_zona of records 81 to 83"},
-    {"the chainage", L, "chainage", "m", "Long; a multiple of 50",
+    {"the route position of the zone", kL, "position", "m", "Long; a multiple of 50", "inizio_zona of records 81 to 83"},
+    {"the chainage", kL, "chainage", "m", "Long; a multiple of 50",
      "fine_zona of records 81 to 83 (plus 100 when the direction is 1)"},
-    {"the direction code", L, "direction", "", "Long; 1 when the chainage falls along the route",
+    {"the direction code", kL, "direction", "", "Long; 1 when the chainage falls along the route",
      "progressiva of records 81 to 83"}};
-constexpr ValueSpec kBackgroundOne[] = {{"the background setting", L, "setting", "", "Long", "record 85 inizio_zona"}};
-constexpr ValueSpec kBackgroundTwo[] = {{"the background setting", L, "setting", "", "Long", "record 85 progressiva"}};
-constexpr ValueSpec kBackgroundThree[] = {{"the background setting", L, "setting", "", "Long", "record 85 fine_zona"}};
+constexpr ValueSpec kBackgroundOne[] = {{"the background setting", kL, "setting", "", "Long", "record 85 inizio_zona"}};
+constexpr ValueSpec kBackgroundTwo[] = {{"the background setting", kL, "setting", "", "Long", "record 85 progressiva"}};
+constexpr ValueSpec kBackgroundThree[] = {{"the background setting", kL, "setting", "", "Long", "record 85 fine_zona"}};
 constexpr ValueSpec kCabSignalling[] = {
-    {"the start of the stretch", L, "start", "m", "Long; a multiple of 50 (else error 3)", "record 86 inizio_zona"},
-    {"the end of the stretch", L, "end", "m", "Long; a multiple of 50 (else error 4); 0 for no stretch",
+    {"the start of the stretch", kL, "start", "m", "Long; a multiple of 50 (else error 3)", "record 86 inizio_zona"},
+    {"the end of the stretch", kL, "end", "m", "Long; a multiple of 50 (else error 4); 0 for no stretch",
      "record 86 fine_zona"}};
 constexpr ValueSpec kGradient[] = {
-    {"the position from which the gradient holds", L, "position", "m", "Long", "first cell round(position / 50)"},
-    {"the gradient", L, "gradient", "per mille", "-100 to 155 stored faithfully",
+    {"the position from which the gradient holds", kL, "position", "m", "Long", "first cell round(position / 50)"},
+    {"the gradient", kL, "gradient", "per mille", "-100 to 155 stored faithfully",
      "pendenza of each cell = gradient + 100, low 8 bits"}};
 constexpr ValueSpec kCurve[] = {
-    {"the start of the curve", L, "start", "m", "Long", "the plan of the track, one point per metre"},
-    {"the length of the curve", L, "length", "m", "Long; the curve ends within the line's length + 7000 m",
+    {"the start of the curve", kL, "start", "m", "Long", "the plan of the track, one point per metre"},
+    {"the length of the curve", kL, "length", "m", "Long; the curve ends within the line's length + 7000 m",
      "the plan of the track"}};
 constexpr ValueSpec kMountain[] = {
-    {"the start", L, "start", "m", "Long", "first cell round(start / 50)"},
-    {"the end", L, "end", "m", "Long", "last cell round(end / 50 - 1)"},
-    {"the type", L, "type", "", "Long; 0 to 255 (above 10: markers, stored 10 lower)",
+    {"the start", kL, "start", "m", "Long", "first cell round(start / 50)"},
+    {"the end", kL, "end", "m", "Long", "last cell round(end / 50 - 1)"},
+    {"the type", kL, "type", "", "Long; 0 to 255 (above 10: markers, stored 10 lower)",
      "montagna of every cell of the section"}};
 constexpr ValueSpec kIndicator[] = {
-    {"posizione", L, "posizione", "m", "Long", "the cell round(posizione / 50 + 1), kind 6"},
-    {"vas", L, "vas", "km/h", "Long; a multiple of 5", "valore_1 = vas × 20 + vad / 5"},
-    {"vbs", L, "vbs", "km/h", "Long; a multiple of 5", "valore_2 = vbs × 20 + vbd / 5"},
-    {"vcs", L, "vcs", "km/h", "Long; a multiple of 5", "valore_3 = vcs × 20 + vcd / 5"},
-    {"strisces", L, "strisces", "", "0 to 9", "valore_4 = strisces × 10 + strisced"},
-    {"vad", L, "vad", "km/h", "Long; a multiple of 5", "valore_1, see vas"},
-    {"vbd", L, "vbd", "km/h", "Long; a multiple of 5", "valore_2, see vbs"},
-    {"vcd", L, "vcd", "km/h", "Long; a multiple of 5", "valore_3, see vcs"},
-    {"strisced", L, "strisced", "", "0 to 9", "valore_4, see strisces"}};
+    {"posizione", kL, "posizione", "m", "Long", "the cell round(posizione / 50 + 1), kind 6"},
+    {"vas", kL, "vas", "km/h", "Long; a multiple of 5", "valore_1 = vas × 20 + vad / 5"},
+    {"vbs", kL, "vbs", "km/h", "Long; a multiple of 5", "valore_2 = vbs × 20 + vbd / 5"},
+    {"vcs", kL, "vcs", "km/h", "Long; a multiple of 5", "valore_3 = vcs × 20 + vcd / 5"},
+    {"strisces", kL, "strisces", "", "0 to 9", "valore_4 = strisces × 10 + strisced"},
+    {"vad", kL, "vad", "km/h", "Long; a multiple of 5", "valore_1, see vas"},
+    {"vbd", kL, "vbd", "km/h", "Long; a multiple of 5", "valore_2, see vbs"},
+    {"vcd", kL, "vcd", "km/h", "Long; a multiple of 5", "valore_3, see vcs"},
+    {"strisced", kL, "strisced", "", "0 to 9", "valore_4, see strisces"}};
 constexpr ValueSpec kBoard[] = {
-    {"the position", L, "position", "m", "Long", "the cell round(position / 50 + 1), kind 14"},
-    {"the caption", T, "caption", "text", "up to 65535 bytes; no comma unless in double quotes",
+    {"the position", kL, "position", "m", "Long", "the cell round(position / 50 + 1), kind 14"},
+    {"the caption", kT, "caption", "text", "up to 65535 bytes; no comma unless in double quotes",
      "nome of a station-table record, 80 for the first board, then downward"}};
 
-constexpr ValueSpec kBrakedMass[] = {{"the braked-mass percentage", L, "percent", "%", "Long", "record 84 inizio_zona"}};
-constexpr ValueSpec kCoaches[] = {{"the number of coaches", L, "coaches", "", "Long", "record 84 progressiva"}};
+constexpr ValueSpec kBrakedMass[] = {{"the braked-mass percentage", kL, "percent", "%", "Long", "record 84 inizio_zona"}};
+constexpr ValueSpec kCoaches[] = {{"the number of coaches", kL, "coaches", "", "Long", "record 84 progressiva"}};
 constexpr ValueSpec kSpeedStep[] = {
-    {"the position from which the limit holds", L, "position", "m", "Long", "first cell round(position / 50)"},
-    {"the speed limit", L, "speed", "km/h", "0 to 1275; a multiple of 5",
+    {"the position from which the limit holds", kL, "position", "m", "Long", "first cell round(position / 50)"},
+    {"the speed limit", kL, "speed", "km/h", "0 to 1275; a multiple of 5",
      "velocita_limite of each cell = speed / 5, rounded"}};
 constexpr ValueSpec kAdhesionStep[] = {
-    {"the position from which the value holds", L, "position", "m", "Long", "first cell round(position / 50)"},
-    {"the adhesion", L, "adhesion", "", "0 to 255 stored faithfully", "aderenza of each cell, low 8 bits"}};
-constexpr ValueSpec kClock[] = {{"the hours", I, "hours", "h", "Integer", "record 86 par_7"},
-                                {"the minutes", I, "minutes", "min", "Integer", "record 86 par_8"},
-                                {"the seconds", I, "seconds", "s", "Integer", "record 86 par_9"}};
-constexpr ValueSpec kSand[] = {{"the sand", I, "sand", "", "Integer", "record 86 par_4"}};
+    {"the position from which the value holds", kL, "position", "m", "Long", "first cell round(position / 50)"},
+    {"the adhesion", kL, "adhesion", "", "0 to 255 stored faithfully", "aderenza of each cell, low 8 bits"}};
+constexpr ValueSpec kClock[] = {{"the hours", kI, "hours", "h", "Integer", "record 86 par_7"},
+                                {"the minutes", kI, "minutes", "min", "Integer", "record 86 par_8"},
+                                {"the seconds", kI, "seconds", "s", "Integer", "record 86 par_9"}};
+constexpr ValueSpec kSand[] = {{"the sand", kI, "sand", "", "Integer", "record 86 par_4"}};
 constexpr ValueSpec kSignal[] = {
-    {"posizione", L, "posizione", "m", "Long; 350 or more", "the cell round(posizione / 50 + 1), kind 1"},
-    {"sx", L, "sx", "", "Long",
+    {"posizione", kL, "posizione", "m", "Long; 350 or more", "the cell round(posizione / 50 + 1), kind 1"},
+    {"sx", kL, "sx", "", "Long",
      "valore_4 = rapp × 10 + sx × 3 + dx; 2 keeps tempo, any other value drops it; with dx, the code of the "
      "approach marks, avviso (sx × 3 + dx) × 10 + 1 to 4 in the cells 100 to 400 m before"},
-    {"s1", L, "s1", "", "Long", "valore_1 = s1 × 10 + d1; stored only"},
-    {"s2", L, "s2", "", "Long", "valore_2 = s2 × 10 + d2; stored only"},
-    {"s3", L, "s3", "", "Long", "valore_3 = s3 × 10 + d3; stored only"},
-    {"rapp", L, "rapp", "", "Long", "the tens of valore_4, see sx; stored only"},
-    {"dx", L, "dx", "", "Long", "part of valore_4, see sx; with sx, the code of the approach marks"},
-    {"d1", L, "d1", "", "Long", "the units of valore_1, see s1; stored only"},
-    {"d2", L, "d2", "", "Long", "the units of valore_2, see s2; stored only"},
-    {"d3", L, "d3", "", "Long", "the units of valore_3, see s3; stored only"},
-    {"tempo", L, "tempo", "", "Long", "tempo_segnale when sx is 2 (1 to 100 raised to 101), low 8 bits"}};
+    {"s1", kL, "s1", "", "Long", "valore_1 = s1 × 10 + d1; stored only"},
+    {"s2", kL, "s2", "", "Long", "valore_2 = s2 × 10 + d2; stored only"},
+    {"s3", kL, "s3", "", "Long", "valore_3 = s3 × 10 + d3; stored only"},
+    {"rapp", kL, "rapp", "", "Long", "the tens of valore_4, see sx; stored only"},
+    {"dx", kL, "dx", "", "Long", "part of valore_4, see sx; with sx, the code of the approach marks"},
+    {"d1", kL, "d1", "", "Long", "the units of valore_1, see s1; stored only"},
+    {"d2", kL, "d2", "", "Long", "the units of valore_2, see s2; stored only"},
+    {"d3", kL, "d3", "", "Long", "the units of valore_3, see s3; stored only"},
+    {"tempo", kL, "tempo", "", "Long", "tempo_segnale when sx is 2 (1 to 100 raised to 101), low 8 bits"}};
 constexpr ValueSpec kSlowdown[] = {
-    {"x, the start", L, "x", "m", "Long", "start cell round(x / 50 + 1), kind 3; warning board 1200 m before"},
-    {"v, the speed", L, "v", "km/h", "Long", "valore_1 of the start, end and warning cells"},
-    {"l, the length", L, "l", "m", "Long", "end cell round((x + l) / 50 + 1), kind 2"},
-    {"f_tt", L, "f_tt", "", "Long", "valore_3 of the start and end cells, low 16 bits; stored only"},
-    {"f_ta", L, "f_ta", "", "Long", "0: no marker cells before the warning board"},
-    {"d_v", L, "d_v", "", "Long",
+    {"x, the start", kL, "x", "m", "Long", "start cell round(x / 50 + 1), kind 3; warning board 1200 m before"},
+    {"v, the speed", kL, "v", "km/h", "Long", "valore_1 of the start, end and warning cells"},
+    {"l, the length", kL, "l", "m", "Long", "end cell round((x + l) / 50 + 1), kind 2"},
+    {"f_tt", kL, "f_tt", "", "Long", "valore_3 of the start and end cells, low 16 bits; stored only"},
+    {"f_ta", kL, "f_ta", "", "Long", "0: no marker cells before the warning board"},
+    {"d_v", kL, "d_v", "", "Long",
      "0 or not 0: when not 0, valore_2 of the start, end and warning cells (low 16 bits) and 1 to 4 in the "
      "marker cells; otherwise stored only"}};
 constexpr ValueSpec kCodeChange[] = {
-    {"the position", L, "position", "m", "Long",
+    {"the position", kL, "position", "m", "Long",
      "the cell round(position / 50), which begins 50 m before the position"},
-    {"the code", L, "code", "", "Long", "above 0: kind 12 with valore_1 = the code; 0 or less: kind 13"}};
+    {"the code", kL, "code", "", "Long", "above 0: kind 12 with valore_1 = the code; 0 or less: kind 13"}};
 constexpr ValueSpec kStation[] = {
-    {"the position", L, "position", "m", "Long; a multiple of 50 (else error 8)", "progressiva; the centre of the zone"},
-    {"the station kind", B, "kind", "", "Byte", "tipo_stazione; decides the zone, the stop cell and the approach marks"},
-    {"the length of the station", L, "length", "m", "Long; a multiple of 100 (else error 9)",
+    {"the position", kL, "position", "m", "Long; a multiple of 50 (else error 8)", "progressiva; the centre of the zone"},
+    {"the station kind", kB, "kind", "", "Byte", "tipo_stazione; decides the zone, the stop cell and the approach marks"},
+    {"the length of the station", kL, "length", "m", "Long; a multiple of 100 (else error 9)",
      "the size of the zone (not stored)"},
-    {"par_1", B, "par_1", "", "Byte", "par_1, a flag; stored only"},
-    {"par_2", B, "par_2", "", "Byte", "par_2, a flag (stored as 0 below 600 m and at the first station); stored only"},
-    {"par_3", B, "par_3", "", "Byte", "par_3; not 0: a centred zone reaches 50 m further"},
-    {"par_4", I, "par_4", "", "Integer", "par_4; stored only"},
-    {"par_5", I, "par_5", "", "Integer", "par_5; stored only"},
-    {"par_6", B, "par_6", "", "Byte", "par_6; stored only"},
-    {"par_7", I, "par_7", "", "Integer", "par_7; stored only"},
-    {"par_8", I, "par_8", "", "Integer", "par_8; stored only"},
-    {"par_9", I, "par_9", "", "Integer", "par_9; stored only"},
-    {"the stop time sosta", B, "sosta", "", "Byte",
+    {"par_1", kB, "par_1", "", "Byte", "par_1, a flag; stored only"},
+    {"par_2", kB, "par_2", "", "Byte", "par_2, a flag (stored as 0 below 600 m and at the first station); stored only"},
+    {"par_3", kB, "par_3", "", "Byte", "par_3; not 0: a centred zone reaches 50 m further"},
+    {"par_4", kI, "par_4", "", "Integer", "par_4; stored only"},
+    {"par_5", kI, "par_5", "", "Integer", "par_5; stored only"},
+    {"par_6", kB, "par_6", "", "Byte", "par_6; stored only"},
+    {"par_7", kI, "par_7", "", "Integer", "par_7; stored only"},
+    {"par_8", kI, "par_8", "", "Integer", "par_8; stored only"},
+    {"par_9", kI, "par_9", "", "Integer", "par_9; stored only"},
+    {"the stop time sosta", kB, "sosta", "", "Byte",
      "sosta, the stop time; stored only: the stop cell, the zone and the marks come from the kind"},
-    {"the timetable hours", L, "hours", "h", "Long", "orario = (hours × 60 + minutes) × 60 + seconds"},
-    {"the timetable minutes", L, "minutes", "min", "Long", "orario, see the hours"},
-    {"the timetable seconds", L, "seconds", "s", "Long", "orario, see the hours"},
-    {"the name", T, "name", "text", "up to 65535 bytes; no comma unless in double quotes", "nome"}};
+    {"the timetable hours", kL, "hours", "h", "Long", "orario = (hours × 60 + minutes) × 60 + seconds"},
+    {"the timetable minutes", kL, "minutes", "min", "Long", "orario, see the hours"},
+    {"the timetable seconds", kL, "seconds", "s", "Long", "orario, see the hours"},
+    {"the name", kT, "name", "text", "up to 65535 bytes; no comma unless in double quotes", "nome"}};
 
 constexpr SourceFile kLine = SourceFile::LineDescription;
 constexpr SourceFile kTrain = SourceFile::TrainService;
