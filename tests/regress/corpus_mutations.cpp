@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "tests/support/builtin_line_fixture.h"
 #include "tests/support/mistake_generator.h"
 #include "tests/support/scenario_generator.h"
 
@@ -37,12 +38,6 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
     start = end + 2;
   }
   return lines;
-}
-
-std::string JoinCrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
 }
 
 bool IsHeader(const std::string& line) {
@@ -327,8 +322,8 @@ CorpusEntry MakeCorpusEntry(uint64_t index) {
     std::vector<std::string> line = SplitCrLf(*entry.line_description);
     std::vector<std::string> train = SplitCrLf(*entry.train_service);
     AimAtFailure(random, line, train, &entry.kind);
-    entry.line_description = JoinCrLf(line);
-    entry.train_service = JoinCrLf(train);
+    entry.line_description = JoinLines(line);
+    entry.train_service = JoinLines(train);
     return entry;
   }
   const bool in_line = random.Chance(2);
@@ -354,7 +349,7 @@ CorpusEntry MakeCorpusEntry(uint64_t index) {
     default: break;
   }
   source = family == 9 || family == 10 || random.Chance(8) ? WithLineEnds(random, lines, &entry.kind)
-                                                            : JoinCrLf(lines);
+                                                            : JoinLines(lines);
   return entry;
 }
 
