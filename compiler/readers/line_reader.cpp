@@ -141,8 +141,7 @@ void LineReader::WarnGeneralField(const std::string& riga) {
     matched = true;
   }
   if (matched) return;
-  if (!EndsGeneralSection(riga) && (ContainsIgnoringCase(riga, "pendenza") || ContainsIgnoringCase(riga, "curva") ||
-                                    ContainsIgnoringCase(riga, "montagna") || ContainsIgnoringCase(riga, "indicat"))) {
+  if (!EndsGeneralSection(riga) && !RecognisedKeywords(ReadingPart::LineItems, riga).empty()) {
     if (!warn_->WarnedOnLine(at.line))
       warn_->Warn(at, WarningKind::GeneralSection,
                   "'" + riga +
