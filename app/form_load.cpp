@@ -7,20 +7,18 @@
 
 #include "compiler/compile_run.h"
 #include "compiler/error_reporting.h"
-#include "platform/window/console_text.h"
 #include "model/file_names.h"
 #include "platform/files/directory_lock.h"
 #include "platform/files/file_set.h"
 #include "platform/system/system_folders.h"
+#include "platform/window/console_text.h"
 #include "sources/scenario_sources.h"
 
 namespace scenario {
 
 namespace {
 
-void TellOnStandardError(const std::string& notice) {
-  ShowOnStandardError(std::string(kProgramName) + ": " + notice);
-}
+void TellOnStandardError(const std::string& notice) { ShowOnStandardError(std::string(kProgramName) + ": " + notice); }
 
 // Every file a run writes, in the order it writes them.
 std::vector<std::string> RunFileNames(const ScenarioModel& model) {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "model/scenario_model.h"
-#include "platform/window/window.h"
 #include "platform/files/workspace.h"
+#include "platform/window/window.h"
 // The built-in scenario the run names and writes (kNomeLinea, kNumeroTreno).
 #include "sources/scenario_sources.h"
 

@@ -13,8 +13,8 @@ namespace scenario {
 namespace {
 
 using testing_support::FakeFileSystem;
-using testing_support::RecordingWindow;
 using testing_support::ReasonOf;
+using testing_support::RecordingWindow;
 using Step = FakeFileSystem::Step;
 
 TEST(RunProgram, AFailedFileStopsWithStatus1AndAMessageNamingIt) {
@@ -25,12 +25,12 @@ TEST(RunProgram, AFailedFileStopsWithStatus1AndAMessageNamingIt) {
   int status = RunProgram(Workspace{files, "/prog/"}, window);
   std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(printed,
-            "scenario-compactor: cannot create 'Calvisio -Sambreta_31613.sim': " + ReasonOf(StatusCode::ReadOnly) + "\n");
+  EXPECT_EQ(printed, "scenario-compactor: cannot create 'Calvisio -Sambreta_31613.sim': " +
+                         ReasonOf(StatusCode::ReadOnly) + "\n");
   // The window is on screen, so the message is shown there too.
   EXPECT_EQ(window.messages,
-            std::vector<std::string>{
-                "scenario-compactor: cannot create 'Calvisio -Sambreta_31613.sim': " + ReasonOf(StatusCode::ReadOnly)});
+            std::vector<std::string>{"scenario-compactor: cannot create 'Calvisio -Sambreta_31613.sim': " +
+                                     ReasonOf(StatusCode::ReadOnly)});
   EXPECT_TRUE(window.closed);
   // The forms, finished before the failure, stay; of the compiled files,
   // which are one set, none is written, not even the line file.
@@ -133,8 +133,7 @@ TEST(RunProgram, HoldsItsDirectoryFromBeforeTheFirstFileToAfterTheLastFlushed) {
   ASSERT_GT(record_placed, 0u);
   ASSERT_GT(record_deleted, record_placed);
   std::vector<std::tuple<DirectoryStep, std::string, size_t>> steps;
-  for (const auto& step : files.directory_log())
-    steps.emplace_back(step.step, step.directory, step.file_steps_before);
+  for (const auto& step : files.directory_log()) steps.emplace_back(step.step, step.directory, step.file_steps_before);
   // Between the lock and the removal of leftovers, the directory is listed
   // for the records of sets that killed runs left.
   ASSERT_EQ(files.log()[0].step, Step::List);
@@ -214,8 +213,7 @@ TEST(RunProgram, FailuresOfTheDirectorySteps) {
       {DirectoryStep::RemoveLeftovers, StatusCode::PermissionDenied, 0,
        "scenario-compactor: cannot delete the leftover temporary file "
        "'/prog/.Calvisio -Sambreta_linea.dat.tmp-77-5': " +
-           ReasonOf(StatusCode::PermissionDenied) +
-           "; it is no file of the scenario and can be deleted\n",
+           ReasonOf(StatusCode::PermissionDenied) + "; it is no file of the scenario and can be deleted\n",
        31815},
   };
   for (const auto& row : table) {

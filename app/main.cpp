@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/form_load.h"
-#include "platform/window/console_text.h"
-#include "platform/system/program_directory.h"
 #include "platform/files/real_file_system.h"
+#include "platform/system/program_directory.h"
+#include "platform/window/console_text.h"
 #include "platform/window/window.h"
 
 int main() {

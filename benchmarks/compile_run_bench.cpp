@@ -84,9 +84,9 @@ void WriteCompiledBytesOnly(benchmark::State& state, const char* route_length) {
   WriteSources(model, workspace, route_length);
   memorizza_percorso(model, 1, workspace, window);
   std::vector<std::pair<std::string, std::string>> compiled;
-  for (const std::string& name : {CompiledLineName(model.nome_linea),
-                                  StationFileName(model.nome_linea, model.numero_treno),
-                                  CellFileName(model.nome_linea, model.numero_treno)}) {
+  for (const std::string& name :
+       {CompiledLineName(model.nome_linea), StationFileName(model.nome_linea, model.numero_treno),
+        CellFileName(model.nome_linea, model.numero_treno)}) {
     compiled.emplace_back(name, std::string());
     RequireOk(files.ReadFile(workspace.PathOf(name), &compiled.back().second), name);
   }

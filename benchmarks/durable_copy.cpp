@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
     if (!entry.is_regular_file()) continue;
     contents.emplace_back();
     if (!ReadWhole(entry.path().string(), &contents.back())) {
-      std::fprintf(stderr, "durable_copy: cannot read '%s': %s\n", entry.path().c_str(),
-                   std::strerror(errno));
+      std::fprintf(stderr, "durable_copy: cannot read '%s': %s\n", entry.path().c_str(), std::strerror(errno));
       return 1;
     }
     names.push_back(entry.path().filename().string());

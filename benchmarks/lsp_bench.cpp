@@ -18,12 +18,12 @@
 
 #include "platform/files/memory_file_system.h"
 #include "tests/support/child_process.h"
+#include "tests/support/lsp_source_texts.h"
 #include "tests/support/temp_dir.h"
 #include "tools/authoring/author_compile.h"
 #include "tools/lsp/language_server.h"
 #include "tools/lsp/transport.h"
 #include "tools/lsp/uri.h"
-#include "tests/support/lsp_source_texts.h"
 
 namespace scenario::lsp {
 namespace {
@@ -81,20 +81,22 @@ void BM_LspEditToDiagnostics(benchmark::State& state) {
   for (auto _ : state) {
     ++version;
     const std::string digit = version % 2 == 0 ? "5" : "4";
-    server.Receive(frame(Json{{"jsonrpc", "2.0"},
-                              {"method", "textDocument/didChange"},
-                              {"params",
-                               {{"textDocument", {{"uri", "file://" + kTrainPath}, {"version", version}}},
-                                {"contentChanges",
-                                 Json::array({{{"range", {{"start", {{"line", 1}, {"character", 19}}},
-                                                          {"end", {{"line", 1}, {"character", 20}}}}},
-                                               {"text", digit}}})}}}}));
+    server.Receive(frame(Json{
+        {"jsonrpc", "2.0"},
+        {"method", "textDocument/didChange"},
+        {"params",
+         {{"textDocument", {{"uri", "file://" + kTrainPath}, {"version", version}}},
+          {"contentChanges",
+           Json::array(
+               {{{"range", {{"start", {{"line", 1}, {"character", 19}}}, {"end", {{"line", 1}, {"character", 20}}}}},
+                 {"text", digit}}})}}}}));
     server.CheckPending();
   }
   benchmark::DoNotOptimize(published);
   // Every edit was compiled once.
   state.counters["compiles"] = benchmark::Counter(server.server().compiles(), benchmark::Counter::kAvgIterations);
-  state.counters["bytes_published"] = benchmark::Counter(static_cast<double>(published), benchmark::Counter::kAvgIterations);
+  state.counters["bytes_published"] =
+      benchmark::Counter(static_cast<double>(published), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LspEditToDiagnostics)->Arg(0)->Arg(1)->ArgName("long_route")->Unit(benchmark::kMillisecond);
 
@@ -135,7 +137,10 @@ void BM_LspPipeEditToDiagnostics(benchmark::State& state) {
             {"method", "textDocument/didOpen"},
             {"params",
              {{"textDocument",
-               {{"uri", uri}, {"languageId", "scenario-train"}, {"version", 1}, {"text", testing_support::BuiltInTrainText()}}}}}});
+               {{"uri", uri},
+                {"languageId", "scenario-train"},
+                {"version", 1},
+                {"text", testing_support::BuiltInTrainText()}}}}}});
   if (!wait_for(1)) {
     state.SkipWithError("the server ended");
     return;
@@ -144,13 +149,15 @@ void BM_LspPipeEditToDiagnostics(benchmark::State& state) {
   for (auto _ : state) {
     ++version;
     const std::string digit = version % 2 == 0 ? "5" : "4";
-    send(Json{{"jsonrpc", "2.0"},
-              {"method", "textDocument/didChange"},
-              {"params",
-               {{"textDocument", {{"uri", uri}, {"version", version}}},
-                {"contentChanges", Json::array({{{"range", {{"start", {{"line", 1}, {"character", 19}}},
-                                                            {"end", {{"line", 1}, {"character", 20}}}}},
-                                                 {"text", digit}}})}}}});
+    send(Json{
+        {"jsonrpc", "2.0"},
+        {"method", "textDocument/didChange"},
+        {"params",
+         {{"textDocument", {{"uri", uri}, {"version", version}}},
+          {"contentChanges",
+           Json::array(
+               {{{"range", {{"start", {{"line", 1}, {"character", 19}}}, {"end", {{"line", 1}, {"character", 20}}}}},
+                 {"text", digit}}})}}}});
     if (!wait_for(version)) {
       state.SkipWithError("the server ended");
       return;
@@ -160,7 +167,11 @@ void BM_LspPipeEditToDiagnostics(benchmark::State& state) {
   send(Json{{"jsonrpc", "2.0"}, {"method", "exit"}});
   server.Wait(std::chrono::seconds(10));
 }
-BENCHMARK(BM_LspPipeEditToDiagnostics)->Arg(0)->Arg(1)->ArgName("long_route")->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_LspPipeEditToDiagnostics)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("long_route")
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

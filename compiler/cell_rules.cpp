@@ -30,16 +30,13 @@ constexpr int64_t kRicercaSegnale = 12;
 // is never touched and counts as taken.
 class Percorso {
  public:
-  explicit Percorso(std::vector<rec_cella>& celle)
-      : celle_(celle), ultima_(static_cast<int64_t>(celle.size()) - 1) {}
+  explicit Percorso(std::vector<rec_cella>& celle) : celle_(celle), ultima_(static_cast<int64_t>(celle.size()) - 1) {}
 
   int64_t ultima() const { return ultima_; }
   bool dentro(int64_t n) const { return n >= 0 && n <= ultima_; }
   rec_cella& operator[](int64_t n) { return celle_[static_cast<size_t>(n)]; }
 
-  bool libera(int64_t n) const {
-    return dentro(n) && !cella_occupata(celle_[static_cast<size_t>(n)]);
-  }
+  bool libera(int64_t n) const { return dentro(n) && !cella_occupata(celle_[static_cast<size_t>(n)]); }
   bool di_tipo(int64_t n, uint8_t tipo_cella) const {
     return dentro(n) && celle_[static_cast<size_t>(n)].tipo_cella == tipo_cella;
   }
@@ -134,8 +131,7 @@ int64_t LungoIlRallentamento(ScenarioModel& model, Percorso& percorso, int64_t i
 // Rule B3: a code change before the first signal within 12 cells after a
 // slow slowdown's end cell m.
 void DopoLaFine(ScenarioModel& model, Percorso& percorso, int64_t m) {
-  const int64_t ultima_ricerca = m + kRicercaSegnale < percorso.ultima() ? m + kRicercaSegnale
-                                                                         : percorso.ultima();
+  const int64_t ultima_ricerca = m + kRicercaSegnale < percorso.ultima() ? m + kRicercaSegnale : percorso.ultima();
   int64_t s = -1;
   for (int64_t n = m; n <= ultima_ricerca; ++n) {
     if (percorso.di_tipo(n, tipo::segnale)) {

@@ -13,12 +13,12 @@ namespace {
 std::vector<rec_cella> LargestRoute() {
   std::vector<rec_cella> route(20141);  // (1000000 + 7000) / 50, cells 0 to 20140
   for (size_t base = 100; base + 100 < route.size(); base += 100) {
-    route[base].tipo_cella = tipo::segnale;            // before the warning board
+    route[base].tipo_cella = tipo::segnale;  // before the warning board
     route[base + 10].tipo_cella = tipo::avviso_rallentamento;
     route[base + 34].tipo_cella = tipo::inizio_rallentamento;
     route[base + 34].valore_1 = 30;
     route[base + 60].tipo_cella = tipo::fine_rallentamento;
-    route[base + 63].tipo_cella = tipo::segnale;       // after the end
+    route[base + 63].tipo_cella = tipo::segnale;  // after the end
   }
   return route;
 }

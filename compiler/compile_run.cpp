@@ -7,10 +7,10 @@
 #include "compiler/cell_rules.h"
 #include "compiler/check_codes.h"
 #include "compiler/compiled_files.h"
+#include "compiler/error_reporting.h"
 #include "compiler/fields/error_numbers.h"
 #include "compiler/fields/reading_observer.h"
 #include "compiler/fields/source_warnings.h"
-#include "compiler/error_reporting.h"
 #include "compiler/readers/scenario_reader.h"
 
 namespace scenario {
@@ -113,8 +113,8 @@ void WarnHiddenItems(const ScenarioModel& model, ReadingObserver& observer, Read
 
 }  // namespace
 
-void memorizza_percorso(ScenarioModel& model, int32_t compila_linea, const Workspace& workspace,
-                        Window& window, ReadingPlace* place, ReadingObserver* observer) {
+void memorizza_percorso(ScenarioModel& model, int32_t compila_linea, const Workspace& workspace, Window& window,
+                        ReadingPlace* place, ReadingObserver* observer) {
   model.compila_linea = compila_linea;
   model.codice_errore = 0;
   ClearStationTable(model);
@@ -137,11 +137,13 @@ void FinishCompileRun(ScenarioModel& model, const Workspace& workspace, Window& 
   rec_stazione& scenario_record = model.stazioni[kRecordScenario];
   rec_cella& first_cell = model.percorso[1];
 
-  if (scenario_record.par_4 != 0 || first_cell.valore_1 != 0) errore(window, NumeroText(error_number::kMarkerPlaceTaken));
+  if (scenario_record.par_4 != 0 || first_cell.valore_1 != 0)
+    errore(window, NumeroText(error_number::kMarkerPlaceTaken));
   scenario_record.par_4 = marcatore_stazioni;
   first_cell.valore_1 = marcatore_percorso;
 
-  if (scenario_record.orario != 0 || first_cell.valore_2 != 0) errore(window, NumeroText(error_number::kCheckCodePlaceTaken));
+  if (scenario_record.orario != 0 || first_cell.valore_2 != 0)
+    errore(window, NumeroText(error_number::kCheckCodePlaceTaken));
   scenario_record.orario = codice_gara_st(model);
   first_cell.valore_2 = static_cast<int16_t>(codice_gara_og(model));
 

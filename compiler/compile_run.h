@@ -8,8 +8,8 @@
 
 #include "compiler/readers/scenario_reader.h"
 #include "model/scenario_model.h"
-#include "platform/window/window.h"
 #include "platform/files/workspace.h"
+#include "platform/window/window.h"
 
 namespace scenario {
 
@@ -22,8 +22,8 @@ inline constexpr int16_t marcatore_percorso = 5121;
 // through errore (ErroreShown) when a marker's or a code's place is taken, or
 // when no route was read. `place`, when given, receives where the reading of
 // the sources ended.
-void memorizza_percorso(ScenarioModel& model, int32_t compila_linea, const Workspace& workspace,
-                        Window& window, ReadingPlace* place = nullptr, ReadingObserver* observer = nullptr);
+void memorizza_percorso(ScenarioModel& model, int32_t compila_linea, const Workspace& workspace, Window& window,
+                        ReadingPlace* place = nullptr, ReadingObserver* observer = nullptr);
 
 // The compile run after the reading: the cell rules, the two checks with
 // their stamps, the check codes and the compiled files.

@@ -12,8 +12,8 @@ namespace scenario {
 namespace {
 
 using testing_support::FakeFileSystem;
-using testing_support::RecordingWindow;
 using testing_support::ReasonOf;
+using testing_support::RecordingWindow;
 
 const std::string kLineFile = "/run/Calvisio -Sambreta_linea.dat";
 const std::string kStationFile = "/run/Calvisio -Sambreta_31613.sim";
@@ -166,8 +166,7 @@ TEST_F(FinishCompileRunTest, AFailedWriteStopsTheRunNamingTheFileWithTheOldFiles
     FinishCompileRun(model, workspace, window);
     FAIL() << "the failed write did not stop the run";
   } catch (const SystemFailure& failure) {
-    EXPECT_EQ(failure.what(),
-              "cannot write 'Calvisio -Sambreta_31613.sim': " + ReasonOf(StatusCode::NoSpace));
+    EXPECT_EQ(failure.what(), "cannot write 'Calvisio -Sambreta_31613.sim': " + ReasonOf(StatusCode::NoSpace));
   }
   // The line file, written before, is not put in place without the others;
   // no new file is left under its temporary name.

@@ -34,6 +34,7 @@ class FieldWriter {
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
+
  private:
   char* at_;
 };
@@ -43,8 +44,7 @@ class FieldWriter {
 std::string EncodeStazioni(const std::array<rec_stazione, kNumeroStazioni>& stazioni) {
   size_t total = 0;
   for (const rec_stazione& r : stazioni) {
-    if (r.nome.size() > kMaxNameBytes)
-      throw std::length_error("a station record's name is longer than 65535 bytes");
+    if (r.nome.size() > kMaxNameBytes) throw std::length_error("a station record's name is longer than 65535 bytes");
     total += kStationFixedBytes + r.nome.size();
   }
   std::string out(total, '\0');
@@ -94,9 +94,12 @@ namespace {
 
 size_t TaggedBytes(const TaggedValue& value) {
   switch (value.type) {
-    case ValueType::Empty: return 2;
-    case ValueType::Integer: return 2 + 2;
-    case ValueType::Double: return 2 + 8;
+    case ValueType::Empty:
+      return 2;
+    case ValueType::Integer:
+      return 2 + 2;
+    case ValueType::Double:
+      return 2 + 8;
   }
   return 2;
 }
@@ -137,9 +140,14 @@ void PutTagged(PieceBuffer& out, const TaggedValue& value) {
   char* dst = out.Room(TaggedBytes(value));
   EncodeFixed16(dst, static_cast<uint16_t>(value.type));
   switch (value.type) {
-    case ValueType::Empty: break;
-    case ValueType::Integer: EncodeFixed16(dst + 2, static_cast<uint16_t>(value.integer)); break;
-    case ValueType::Double: EncodeDouble(dst + 2, value.real); break;
+    case ValueType::Empty:
+      break;
+    case ValueType::Integer:
+      EncodeFixed16(dst + 2, static_cast<uint16_t>(value.integer));
+      break;
+    case ValueType::Double:
+      EncodeDouble(dst + 2, value.real);
+      break;
   }
   out.Used(TaggedBytes(value));
 }
@@ -180,8 +188,7 @@ std::string ByteCount(size_t count) { return std::to_string(count) + (count == 1
 size_t TracciatoBytes(const Tracciato& tracciato) {
   const size_t seeds = std::min<size_t>(tracciato.size(), 2);
   size_t total = 0;
-  for (size_t x = 0; x < seeds; ++x)
-    total += TaggedBytes(tracciato.seme(x)[0]) + TaggedBytes(tracciato.seme(x)[1]);
+  for (size_t x = 0; x < seeds; ++x) total += TaggedBytes(tracciato.seme(x)[0]) + TaggedBytes(tracciato.seme(x)[1]);
   const size_t computed = tracciato.calcolati();
   return total + 2 * (computed * kDoubleBytes + (tracciato.size() - seeds - computed) * kEmptyBytes);
 }
@@ -212,22 +219,20 @@ bool DecodeStazioni(std::string_view bytes, std::vector<rec_stazione>* stazioni,
   while (at < bytes.size()) {
     const size_t index = stazioni->size();
     if (index == kNumeroStazioni) {
-      *error = "more than " + std::to_string(kNumeroStazioni) + " station records: " +
-               ByteCount(bytes.size() - at) + " left after record 86";
+      *error = "more than " + std::to_string(kNumeroStazioni) + " station records: " + ByteCount(bytes.size() - at) +
+               " left after record 86";
       return false;
     }
     if (bytes.size() - at < kStationFixedBytes) {
-      *error = "station record " + std::to_string(index) + " is cut short at byte " +
-               std::to_string(at) + ": " + ByteCount(bytes.size() - at) +
-               " left, a record takes at least 34";
+      *error = "station record " + std::to_string(index) + " is cut short at byte " + std::to_string(at) + ": " +
+               ByteCount(bytes.size() - at) + " left, a record takes at least 34";
       return false;
     }
     const char* p = bytes.data() + at;
     const size_t n = DecodeFixed16(p + 14);
     if (bytes.size() - at < kStationFixedBytes + n) {
-      *error = "station record " + std::to_string(index) + " is cut short at byte " +
-               std::to_string(at) + ": its name of " + ByteCount(n) +
-               " runs past the end of the file";
+      *error = "station record " + std::to_string(index) + " is cut short at byte " + std::to_string(at) +
+               ": its name of " + ByteCount(n) + " runs past the end of the file";
       return false;
     }
     rec_stazione r;
@@ -262,9 +267,8 @@ bool DecodeStazioni(std::string_view bytes, std::vector<rec_stazione>* stazioni,
 bool DecodePercorso(std::string_view bytes, std::vector<rec_cella>* percorso, std::string* error) {
   percorso->clear();
   if (bytes.size() % kCellBytes != 0) {
-    *error = "a cell file is a whole number of 15-byte cells, but this one has " +
-             ByteCount(bytes.size()) + " (" + ByteCount(bytes.size() % kCellBytes) +
-             " past the last whole cell)";
+    *error = "a cell file is a whole number of 15-byte cells, but this one has " + ByteCount(bytes.size()) + " (" +
+             ByteCount(bytes.size() % kCellBytes) + " past the last whole cell)";
     return false;
   }
   percorso->reserve(bytes.size() / kCellBytes);
@@ -287,8 +291,7 @@ bool DecodePercorso(std::string_view bytes, std::vector<rec_cella>* percorso, st
   return true;
 }
 
-bool DecodeTracciato(std::string_view bytes, std::vector<PuntoTracciato>* tracciato,
-                     std::string* error) {
+bool DecodeTracciato(std::string_view bytes, std::vector<PuntoTracciato>* tracciato, std::string* error) {
   tracciato->clear();
   std::vector<TaggedValue> values;
   size_t at = 0;
@@ -301,17 +304,23 @@ bool DecodeTracciato(std::string_view bytes, std::vector<PuntoTracciato>* tracci
     at += 2;
     size_t width = 0;
     switch (static_cast<ValueType>(code)) {
-      case ValueType::Empty: width = 0; break;
-      case ValueType::Integer: width = 2; break;
-      case ValueType::Double: width = 8; break;
+      case ValueType::Empty:
+        width = 0;
+        break;
+      case ValueType::Integer:
+        width = 2;
+        break;
+      case ValueType::Double:
+        width = 8;
+        break;
       default:
         *error = "unknown type code " + std::to_string(code) + " at byte " + std::to_string(at - 2) +
                  " (a line file holds only 0 Empty, 2 Integer and 5 Double)";
         return false;
     }
     if (bytes.size() - at < width) {
-      *error = "the line file ends inside the value of element " + std::to_string(values.size()) +
-               " at byte " + std::to_string(at);
+      *error = "the line file ends inside the value of element " + std::to_string(values.size()) + " at byte " +
+               std::to_string(at);
       return false;
     }
     TaggedValue value;

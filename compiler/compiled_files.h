@@ -39,8 +39,7 @@ std::vector<PuntoTracciato> PuntiDelTracciato(const Tracciato& tracciato);
 // false with a message that says what is wrong.
 bool DecodeStazioni(std::string_view bytes, std::vector<rec_stazione>* stazioni, std::string* error);
 bool DecodePercorso(std::string_view bytes, std::vector<rec_cella>* percorso, std::string* error);
-bool DecodeTracciato(std::string_view bytes, std::vector<PuntoTracciato>* tracciato,
-                     std::string* error);
+bool DecodeTracciato(std::string_view bytes, std::vector<PuntoTracciato>* tracciato, std::string* error);
 
 // Writes the model's arrays to their files in the workspace as one set
 // (platform/files/file_set.h): the line file (only when compila_linea is

@@ -112,8 +112,7 @@ TEST(CellFile, LayoutAndSizeOfTheBuiltInRoute) {
   std::string bytes = EncodePercorso(percorso);
   ASSERT_EQ(bytes.size(), 31815u);
   const char* p = bytes.data() + 15;
-  EXPECT_EQ(std::string(p, 15),
-            std::string("\x01\x01\x14\xB6\x08\xFD\xFF\x06\x07\x65\x3D\x02\x28\x64\xFF", 15));
+  EXPECT_EQ(std::string(p, 15), std::string("\x01\x01\x14\xB6\x08\xFD\xFF\x06\x07\x65\x3D\x02\x28\x64\xFF", 15));
   EXPECT_EQ(std::string(bytes.data(), 15), std::string(15, '\0'));
 
   std::vector<rec_cella> decoded;

@@ -40,7 +40,8 @@ Compiled Compile(const std::vector<std::string>& line_lines, const std::vector<s
   return compiled;
 }
 
-std::vector<std::string> LineWithGeneral(const std::vector<std::string>& general, const std::vector<std::string>& rest = {}) {
+std::vector<std::string> LineWithGeneral(const std::vector<std::string>& general,
+                                         const std::vector<std::string>& rest = {}) {
   std::vector<std::string> lines = {"[generale]", "lunghezza percorso,    25915"};
   lines.insert(lines.end(), general.begin(), general.end());
   lines.push_back("[curve]");
@@ -82,15 +83,16 @@ TEST(FailedLineKeepsEarlier, WhatTheGoodLineStoredIsInTheFiles) {
   const Case cases[] = {
       // The cab-signalling stretch: start and end are read before the tests,
       // the count is set only once one is found.
-      {"cab signalling without a count after 4 codes", LineWithGeneral({cab4, "ripetizione segnali codici, 1000, 2000"}),
-       train, 5, [](const Compiled& c) { ExpectZone(c.stazioni[86], 1000, 2000, 4); }},
+      {"cab signalling without a count after 4 codes",
+       LineWithGeneral({cab4, "ripetizione segnali codici, 1000, 2000"}), train, 5,
+       [](const Compiled& c) { ExpectZone(c.stazioni[86], 1000, 2000, 4); }},
       {"cab signalling without a count after 9 codes",
-       LineWithGeneral({"ripetizione segnali 9 codici, 8950, 24250", "ripetizione segnali codici, 1000, 2000"}),
-       train, 5, [](const Compiled& c) { ExpectZone(c.stazioni[86], 1000, 2000, 9); }},
-      {"cab signalling starting off a cell", LineWithGeneral({cab4, "ripetizione segnali 9 codici, 1025, 2000"}),
-       train, 3, [](const Compiled& c) { ExpectZone(c.stazioni[86], 1025, 2000, 4); }},
-      {"cab signalling ending off a cell", LineWithGeneral({cab4, "ripetizione segnali 9 codici, 1000, 2025"}),
-       train, 4, [](const Compiled& c) { ExpectZone(c.stazioni[86], 1000, 2025, 4); }},
+       LineWithGeneral({"ripetizione segnali 9 codici, 8950, 24250", "ripetizione segnali codici, 1000, 2000"}), train,
+       5, [](const Compiled& c) { ExpectZone(c.stazioni[86], 1000, 2000, 9); }},
+      {"cab signalling starting off a cell", LineWithGeneral({cab4, "ripetizione segnali 9 codici, 1025, 2000"}), train,
+       3, [](const Compiled& c) { ExpectZone(c.stazioni[86], 1025, 2000, 4); }},
+      {"cab signalling ending off a cell", LineWithGeneral({cab4, "ripetizione segnali 9 codici, 1000, 2025"}), train,
+       4, [](const Compiled& c) { ExpectZone(c.stazioni[86], 1000, 2025, 4); }},
       {"cab signalling with an unreadable end", LineWithGeneral({cab4, "ripetizione segnali 9 codici, 1000, 20x0"}),
        train, 25, [](const Compiled& c) { ExpectZone(c.stazioni[86], 1000, 24250, 4); }},
       // The route length is stored before its limit is tested; the route
@@ -153,8 +155,8 @@ TEST(FailedLineKeepsEarlier, WhatTheGoodLineStoredIsInTheFiles) {
          ExpectCells(c, 0, 9, 12, &rec_cella::velocita_limite);
          ExpectCells(c, 10, kLastFilledCell, 16, &rec_cella::velocita_limite);
        }},
-      {"speed unreadable", LineWithGeneral({}), TrainWith({"velocita, 0, 60", "velocita, 500, 80", "velocita, 900, 1x"}),
-       25,
+      {"speed unreadable", LineWithGeneral({}),
+       TrainWith({"velocita, 0, 60", "velocita, 500, 80", "velocita, 900, 1x"}), 25,
        [](const Compiled& c) {
          ExpectCells(c, 0, 9, 12, &rec_cella::velocita_limite);
          ExpectCells(c, 10, kCells - 1, 0, &rec_cella::velocita_limite);

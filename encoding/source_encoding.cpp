@@ -1,6 +1,5 @@
 #include "encoding/source_encoding.h"
 
-
 namespace scenario {
 
 namespace {

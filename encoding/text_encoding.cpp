@@ -29,9 +29,7 @@ void AppendUtf8(std::string* out, char32_t character) {
 }
 
 // C0 and C1 control codes, and DEL.
-bool IsControl(char32_t character) {
-  return character < 0x20 || (character >= 0x7F && character < 0xA0);
-}
+bool IsControl(char32_t character) { return character < 0x20 || (character >= 0x7F && character < 0xA0); }
 
 }  // namespace
 
@@ -114,11 +112,21 @@ std::string XmlText(std::string_view bytes) {
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     switch (byte) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
       default:
         if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
           out += "\xEF\xBF\xBD";
@@ -133,10 +141,14 @@ bool LooksLikeUtf8(std::string_view text) {
   for (size_t i = 0; i + 1 < text.size(); ++i) {
     const auto lead = static_cast<unsigned char>(text[i]);
     size_t follow = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) follow = 1;
-    else if (lead >= 0xE0 && lead <= 0xEF) follow = 2;
-    else if (lead >= 0xF0 && lead <= 0xF4) follow = 3;
-    else continue;
+    if (lead >= 0xC2 && lead <= 0xDF)
+      follow = 1;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      follow = 2;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+      follow = 3;
+    else
+      continue;
     if (i + follow >= text.size()) continue;
     bool all = true;
     for (size_t k = 1; k <= follow; ++k) {

@@ -9,7 +9,12 @@ TEST(TextEncoding, EightBitNamesBecomeUtf8AndMarkupIsEscaped) {
   EXPECT_EQ(Windows1252ToUtf8("CITT\xC0 \xFF"), "CITT\xC3\x80 \xC3\xBF");
   EXPECT_EQ(XmlText("A<B> & \"C\" 'D'"), "A&lt;B&gt; &amp; &quot;C&quot; &apos;D&apos;");
   // XML cannot carry these control characters at all, escaped or not.
-  EXPECT_EQ(XmlText(std::string("a\x01" "b\0c", 5)), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c");
+  EXPECT_EQ(XmlText(std::string("a\x01"
+                                "b\0c",
+                                5)),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD"
+            "c");
   EXPECT_EQ(XmlText("\xE8"), "\xC3\xA8");
   EXPECT_EQ(PrintableText(std::string("x\r\ny\\\xE9", 6)), "x\\x0D\\x0Ay\\x5C\xC3\xA9");
 }
@@ -21,9 +26,15 @@ TEST(TextEncoding, TheBytesFrom0x80To0x9FAreWindows1252Characters) {
     const char* bytes;
     const char* utf8;
   } cases[] = {
-      {"\x80", "\xE2\x82\xAC"},                  // euro sign
-      {"Km. 12\x96" "13", "Km. 12\xE2\x80\x93" "13"},  // en dash
-      {"\x93" "Ponte\x94", "\xE2\x80\x9C" "Ponte\xE2\x80\x9D"},  // curly quotes
+      {"\x80", "\xE2\x82\xAC"},  // euro sign
+      {"Km. 12\x96"
+       "13",
+       "Km. 12\xE2\x80\x93"
+       "13"},  // en dash
+      {"\x93"
+       "Ponte\x94",
+       "\xE2\x80\x9C"
+       "Ponte\xE2\x80\x9D"},                                                 // curly quotes
       {"\x8A\x9A\x8E\x9E\x9F", "\xC5\xA0\xC5\xA1\xC5\xBD\xC5\xBE\xC5\xB8"},  // Š š Ž ž Ÿ
       // "CITTÀ" saved as UTF-8 reads as the simulator shows it.
       {"CITT\xC3\x80", "CITT\xC3\x83\xE2\x82\xAC"},
@@ -36,7 +47,9 @@ TEST(TextEncoding, TheBytesFrom0x80To0x9FAreWindows1252Characters) {
   }
   // The five bytes the code page leaves unassigned are control codes: a
   // terminal shows them escaped.
-  EXPECT_EQ(PrintableText("a\x81\x8D\x8F\x90\x9D" "b"), "a\\x81\\x8D\\x8F\\x90\\x9Db");
+  EXPECT_EQ(PrintableText("a\x81\x8D\x8F\x90\x9D"
+                          "b"),
+            "a\\x81\\x8D\\x8F\\x90\\x9Db");
   EXPECT_EQ(Windows1252ToUtf8("\x81"), "\xC2\x81");
 }
 
@@ -46,7 +59,10 @@ TEST(TextEncoding, AMessageKeepsItsUtf8AndShowsTheQuotedBytesAsTheirCharacters) 
     const char* message;
     const char* utf8;
   } cases[] = {
-      {"'3\xC0" "0' is not a number", "'3\xC3\x80" "0' is not a number"},
+      {"'3\xC0"
+       "0' is not a number",
+       "'3\xC3\x80"
+       "0' is not a number"},
       {"vas \xC3\x97 20 + vad", "vas \xC3\x97 20 + vad"},  // the words' own multiplication sign
       {"'CITT\xC0' \xC3\x97 2", "'CITT\xC3\x80' \xC3\x97 2"},
       // A text saved as UTF-8 is shown as its author wrote it.

@@ -50,8 +50,7 @@ std::string Utf16ToWindows1252Shown(std::u16string_view text) {
     const int byte = ByteOf(text[k]);
     bytes.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     // A surrogate pair is one character: one '?'.
-    if (text[k] >= 0xD800 && text[k] < 0xDC00 && k + 1 < text.size() && text[k + 1] >= 0xDC00 &&
-        text[k + 1] < 0xE000)
+    if (text[k] >= 0xD800 && text[k] < 0xDC00 && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] < 0xE000)
       ++k;
   }
   return bytes;

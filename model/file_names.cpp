@@ -19,8 +19,7 @@ std::string TrainSourceName(std::string_view nome_linea, std::string_view numero
   return TrainPrefix(nome_linea, numero_treno) + "-.txt";
 }
 
-std::string FormName(std::string_view nome_linea, std::string_view numero_treno,
-                     std::string_view ending) {
+std::string FormName(std::string_view nome_linea, std::string_view numero_treno, std::string_view ending) {
   return Join(TrainPrefix(nome_linea, numero_treno) + "_", ending);
 }
 

@@ -12,8 +12,7 @@ std::string LineSourceName(std::string_view nome_linea);
 // Train service text source: "<line>_<train>-.txt".
 std::string TrainSourceName(std::string_view nome_linea, std::string_view numero_treno);
 // A printed form: "<line>_<train>_<ending>", ending e.g. "note.txt".
-std::string FormName(std::string_view nome_linea, std::string_view numero_treno,
-                     std::string_view ending);
+std::string FormName(std::string_view nome_linea, std::string_view numero_treno, std::string_view ending);
 // Compiled line file: "<line>_linea.dat".
 std::string CompiledLineName(std::string_view nome_linea);
 // Compiled station file: "<line>_<train>.sim".

@@ -135,9 +135,12 @@ struct TaggedValue {
   // The value as a real, whatever its type (Empty reads as 0).
   double AsReal() const {
     switch (type) {
-      case ValueType::Integer: return integer;
-      case ValueType::Double: return real;
-      case ValueType::Empty: break;
+      case ValueType::Integer:
+        return integer;
+      case ValueType::Double:
+        return real;
+      case ValueType::Empty:
+        break;
     }
     return 0.0;
   }
@@ -273,11 +276,11 @@ class Tracciato {
   std::unique_ptr<double[]> y_;
 };
 
-inline constexpr int kNumeroStazioni = 87;    // records 0 to 86
-inline constexpr int kNumeroMontagne = 81;    // mountain records 0 to 80
+inline constexpr int kNumeroStazioni = 87;  // records 0 to 86
+inline constexpr int kNumeroMontagne = 81;  // mountain records 0 to 80
 
 // Fixed roles of station records.
-inline constexpr int kPrimoCartello = 80;       // first board caption, then downward
+inline constexpr int kPrimoCartello = 80;  // first board caption, then downward
 inline constexpr int kRecordProgressivaTre = 81;
 inline constexpr int kRecordProgressivaDue = 82;
 inline constexpr int kRecordProgressivaUno = 83;

@@ -4,8 +4,7 @@ namespace scenario {
 
 std::vector<std::string> BuiltInTrainCard() {
   // The rule that closes the timetable's heading and, again, its last row.
-  const std::string rule =
-      " |_____|_____|__________|_____|____________________________|________________|_____|";
+  const std::string rule = " |_____|_____|__________|_____|____________________________|________________|_____|";
   std::vector<std::string> lines = {
       "",
       "",
@@ -25,8 +24,7 @@ std::vector<std::string> BuiltInTrainCard() {
       rule,
   };
   // The timetable: thirty-one empty rows.
-  const std::string empty_row =
-      " |     |     |          |     |                            |                |     |";
+  const std::string empty_row = " |     |     |          |     |                            |                |     |";
   for (int row = 0; row < 31; ++row) lines.push_back(empty_row);
   lines.push_back(rule);
   lines.push_back("");
@@ -35,8 +33,7 @@ std::vector<std::string> BuiltInTrainCard() {
 
 std::vector<std::string> BuiltInSlowdownOrder() {
   // The rule that closes the table's heading and, again, its last row.
-  const std::string rule =
-      " |___|____________________________|____________|__________|_________|____________|";
+  const std::string rule = " |___|____________________________|____________|__________|_________|____________|";
   std::vector<std::string> lines = {
       "",
       "                               Modulo M. 3",
@@ -52,8 +49,7 @@ std::vector<std::string> BuiltInSlowdownOrder() {
       rule,
   };
   // The table: twenty-six empty slowdown rows.
-  const std::string empty_row =
-      " |   |                            |            |          |         |            |";
+  const std::string empty_row = " |   |                            |            |          |         |            |";
   for (int row = 0; row < 26; ++row) lines.push_back(empty_row);
   lines.push_back(rule);
   for (const char* line : {

@@ -9,18 +9,15 @@
 namespace scenario {
 
 void dati_linea(const ScenarioModel& model, const Workspace& workspace) {
-  WriteTextFile(workspace, LineSourceName(model.nome_linea),
-                WithEndMarker(BuiltInLineDescription()));
+  WriteTextFile(workspace, LineSourceName(model.nome_linea), WithEndMarker(BuiltInLineDescription()));
 }
 
 void dati_treno(const ScenarioModel& model, const Workspace& workspace) {
-  WriteTextFile(workspace, TrainSourceName(model.nome_linea, model.numero_treno),
-                WithEndMarker(BuiltInTrainService()));
+  WriteTextFile(workspace, TrainSourceName(model.nome_linea, model.numero_treno), WithEndMarker(BuiltInTrainService()));
 }
 
 void dati_note(const ScenarioModel& model, const Workspace& workspace) {
-  WriteTextFile(workspace, FormName(model.nome_linea, model.numero_treno, "note.txt"),
-                WithEndMarker(BuiltInNotes()));
+  WriteTextFile(workspace, FormName(model.nome_linea, model.numero_treno, "note.txt"), WithEndMarker(BuiltInNotes()));
 }
 
 void dati_rallentamenti(const ScenarioModel& model, const Workspace& workspace) {

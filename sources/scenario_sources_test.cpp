@@ -17,9 +17,9 @@ namespace scenario {
 namespace {
 
 using testing_support::FakeFileSystem;
+using testing_support::Fingerprint;
 using testing_support::ReasonOf;
 using testing_support::StepName;
-using testing_support::Fingerprint;
 using testing_support::TempDir;
 using testing_support::WriteWholeFile;
 
@@ -58,16 +58,14 @@ struct SourceFile {
 };
 
 const SourceFile kSourceFiles[] = {
-    {"Calvisio -Sambreta_linea.txt", dati_linea, BuiltInLineDescription, 55, 2260,
-     0xc4431d91dc4bb2b9u, "[generale]", "[fine]"},
-    {"Calvisio -Sambreta_31613-.txt", dati_treno, BuiltInTrainService, 61, 3237,
-     0x5e5fc03de42c56bdu, "[generale]", "[fine]"},
-    {"Calvisio -Sambreta_31613_note.txt", dati_note, BuiltInNotes, 0, 0, 0xcbf29ce484222325u,
-     nullptr, nullptr},
-    {"Calvisio -Sambreta_31613_rallentamenti.txt", dati_rallentamenti, BuiltInSlowdownOrder, 46,
-     3283, 0x0f2bcaa220f4b5d8u, "", "     i giorni esclusi i seguenti:........."},
-    {"Calvisio -Sambreta_31613_scheda_treno.txt", dati_scheda, BuiltInTrainCard, 49, 3733,
-     0x8cb475e448585fea, "", ""},
+    {"Calvisio -Sambreta_linea.txt", dati_linea, BuiltInLineDescription, 55, 2260, 0xc4431d91dc4bb2b9u, "[generale]",
+     "[fine]"},
+    {"Calvisio -Sambreta_31613-.txt", dati_treno, BuiltInTrainService, 61, 3237, 0x5e5fc03de42c56bdu, "[generale]",
+     "[fine]"},
+    {"Calvisio -Sambreta_31613_note.txt", dati_note, BuiltInNotes, 0, 0, 0xcbf29ce484222325u, nullptr, nullptr},
+    {"Calvisio -Sambreta_31613_rallentamenti.txt", dati_rallentamenti, BuiltInSlowdownOrder, 46, 3283,
+     0x0f2bcaa220f4b5d8u, "", "     i giorni esclusi i seguenti:........."},
+    {"Calvisio -Sambreta_31613_scheda_treno.txt", dati_scheda, BuiltInTrainCard, 49, 3733, 0x8cb475e448585fea, "", ""},
 };
 
 class ScenarioSourcesTest : public ::testing::Test {
@@ -121,11 +119,9 @@ TEST_F(ScenarioSourcesTest, EachWriterReplacesOnlyItsOwnFile) {
     Workspace workspace{files, "/run/"};
     file.writer(model, workspace);
     std::vector<std::string> steps;
-    for (const auto& step : files.log())
-      steps.push_back(std::string(StepName(step.step)) + " " + step.path);
+    for (const auto& step : files.log()) steps.push_back(std::string(StepName(step.step)) + " " + step.path);
     const std::string path = std::string("/run/") + file.name;
-    EXPECT_EQ(steps,
-              (std::vector<std::string>{"create " + path, "write " + path, "rename " + path}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"create " + path, "write " + path, "rename " + path}));
   }
 }
 
@@ -139,15 +135,12 @@ TEST_F(ScenarioSourcesTest, TheTrainCardKeepsItsLeadingAndTrailingBlanks) {
   const std::vector<std::string> lines = Lines(kSourceFiles[4]);
   ASSERT_EQ(lines.size(), 49u);
   EXPECT_EQ(lines[6], std::string(67, ' ') + "|______________|");
-  EXPECT_EQ(lines[8],
-            " |  CLASSIFICAZIONE  |              |  MASSA BLOCCATA   |" + std::string(7, ' '));
+  EXPECT_EQ(lines[8], " |  CLASSIFICAZIONE  |              |  MASSA BLOCCATA   |" + std::string(7, ' '));
   EXPECT_EQ(lines[4].substr(0, 22), " |   TRENO n.xxxxx   |");
   // The timetable: thirty-one empty rows between the same two rules.
   EXPECT_EQ(lines[15], lines[47]);
   for (size_t row = 16; row <= 46; ++row) {
-    EXPECT_EQ(lines[row],
-              " |     |     |          |     |                            |                |     |")
-        << row;
+    EXPECT_EQ(lines[row], " |     |     |          |     |                            |                |     |") << row;
   }
 }
 
@@ -188,8 +181,7 @@ TEST_F(ScenarioSourcesTest, AFailureOfTheFileSystemNamesTheFile) {
       file.writer(model, workspace);
       ADD_FAILURE() << "no failure: " << file.name;
     } catch (const SystemFailure& failure) {
-      EXPECT_EQ(failure.what(),
-                std::string("cannot write '") + file.name + "': " + ReasonOf(StatusCode::NoSpace));
+      EXPECT_EQ(failure.what(), std::string("cannot write '") + file.name + "': " + ReasonOf(StatusCode::NoSpace));
     }
     EXPECT_EQ(files.files.at(std::string("/run/") + file.name), "old");
   }

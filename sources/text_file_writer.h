@@ -35,7 +35,6 @@ std::string TextLinesBytes(const std::vector<std::string>& lines);
 
 // Replaces the workspace file `name` with the text of `slots`. A failure of
 // the file system throws SystemFailure naming the file.
-void WriteTextFile(const Workspace& workspace, std::string_view name,
-                   const std::vector<std::string>& slots);
+void WriteTextFile(const Workspace& workspace, std::string_view name, const std::vector<std::string>& slots);
 
 }  // namespace scenario

@@ -28,9 +28,7 @@ TEST(TextFileBytes, WritesEverySlotBeforeTheFirstMarkerWithCrLf) {
       {"blanks at both ends stay", {"  x  ", kMarker}, "  x  \r\n"},
       {"stops at the first marker", {"a", kMarker, "b", kMarker}, "a\r\n"},
       {"slots after the marker are never looked at", {kMarker, "", "c"}, ""},
-      {"the comparison is exact: case",
-       {"Riferimento fine del file", kMarker},
-       "Riferimento fine del file\r\n"},
+      {"the comparison is exact: case", {"Riferimento fine del file", kMarker}, "Riferimento fine del file\r\n"},
       {"the comparison is exact: blanks",
        {" riferimento fine del file", "riferimento fine del file ", kMarker},
        " riferimento fine del file\r\nriferimento fine del file \r\n"},
@@ -75,8 +73,7 @@ class WriteTextFileTest : public ::testing::Test {
 TEST_F(WriteTextFileTest, ReplacesTheNamedFileWithTheText) {
   files.files["/run/a.txt"] = std::string(5000, 'o');
   WriteTextFile(workspace, "a.txt", {"uno", "", "tre", kMarker});
-  EXPECT_EQ(files.files,
-            (std::map<std::string, std::string>{{"/run/a.txt", "uno\r\n\r\ntre\r\n"}}));
+  EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"/run/a.txt", "uno\r\n\r\ntre\r\n"}}));
 }
 
 TEST_F(WriteTextFileTest, AFailureNamesTheFileAndKeepsTheOldOne) {

@@ -51,8 +51,7 @@ std::vector<std::string> TemporariesIn(const std::filesystem::path& directory) {
   std::vector<std::string> found;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     unsigned long process = 0;
-    if (IsTemporaryName(entry.path().filename().string(), &process))
-      found.push_back(entry.path().filename().string());
+    if (IsTemporaryName(entry.path().filename().string(), &process)) found.push_back(entry.path().filename().string());
   }
   return found;
 }
@@ -106,8 +105,8 @@ TEST(ConcurrentRuns, EightRunsStartedTogetherEndLikeOneRun) {
     // A run that waited says so, and says nothing else.
     const std::string& errors = runs[i]->errors();
     if (!errors.empty()) {
-      EXPECT_EQ(errors, "scenario-compactor: another run holds the directory '" +
-                            dir.path().string() + "'; waiting for it to end (at most 60 s)" + kTextLineEnd);
+      EXPECT_EQ(errors, "scenario-compactor: another run holds the directory '" + dir.path().string() +
+                            "'; waiting for it to end (at most 60 s)" + kTextLineEnd);
     }
   }
   EXPECT_EQ(DifferencesFromOneRun(FilesBesideTheProgram(dir)), "");
@@ -123,8 +122,7 @@ TEST(ConcurrentRuns, AfterARunKilledInTheMiddleTheNextRunsAtOnceAndCleansUp) {
     ChildProcess run({program.string()}, kNoDisplay);
     run.CloseInput();
     const auto give_up = std::chrono::steady_clock::now() + 10s;
-    while (TemporariesIn(dir.path()).empty() && run.Running() &&
-           std::chrono::steady_clock::now() < give_up) {
+    while (TemporariesIn(dir.path()).empty() && run.Running() && std::chrono::steady_clock::now() < give_up) {
     }
     run.Kill();
     run.Wait(10s);
@@ -155,7 +153,11 @@ std::string OldSetOrNewSet(const Files& files) {
     const bool is_new = file != files.end() && file->second == OneRunsFiles().at(name);
     all_old = all_old && is_old;
     all_new = all_new && is_new;
-    states += "'" + name + (is_old ? "' old; " : is_new ? "' new; " : file == files.end() ? "' missing; " : "' other; ");
+    states += "'" + name +
+              (is_old                ? "' old; "
+               : is_new              ? "' new; "
+               : file == files.end() ? "' missing; "
+                                     : "' other; ");
   }
   return all_old || all_new ? "" : states;
 }
@@ -241,12 +243,12 @@ TEST(ConcurrentRuns, ALockHeldPastTheWaitStopsTheRunWithStatus1AndChangesNothing
   run.CloseInput();
   EXPECT_EQ(run.Wait(60s), 1);
   const std::string directory = dir.path().string();
-  EXPECT_EQ(run.errors(),
-            "scenario-compactor: another run holds the directory '" + directory +
-                "'; waiting for it to end (at most 300 ms)" + kTextLineEnd +
-                "scenario-compactor: cannot lock the directory '" + directory +
-                "': another run holds it and has not let go of it within 300 ms; start again once "
-                "that run has ended" + kTextLineEnd);
+  EXPECT_EQ(run.errors(), "scenario-compactor: another run holds the directory '" + directory +
+                              "'; waiting for it to end (at most 300 ms)" + kTextLineEnd +
+                              "scenario-compactor: cannot lock the directory '" + directory +
+                              "': another run holds it and has not let go of it within 300 ms; start again once "
+                              "that run has ended" +
+                              kTextLineEnd);
   EXPECT_EQ(FilesBesideTheProgram(dir), EarlierFiles());
 
   // Once it is let go, a run goes through and clears what was left.
@@ -266,8 +268,8 @@ TEST(ConcurrentRuns, ARunWaitsWithoutTouchingAFileAndGoesOnWhenTheLockIsLetGo) {
 
   ChildProcess run({program.string()}, kNoDisplay);
   run.CloseInput();
-  const std::string notice = "scenario-compactor: another run holds the directory '" +
-                             dir.path().string() + "'; waiting for it to end (at most 60 s)" + kTextLineEnd;
+  const std::string notice = "scenario-compactor: another run holds the directory '" + dir.path().string() +
+                             "'; waiting for it to end (at most 60 s)" + kTextLineEnd;
   const auto give_up = std::chrono::steady_clock::now() + 30s;
   while (run.errors() != notice && run.Running() && std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(10ms);

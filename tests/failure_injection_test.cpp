@@ -7,32 +7,31 @@
 // A killed run leaves what the next run finishes or undoes.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/support/recording_window.h"
 #include "app/form_load.h"
 #include "compiler/compiled_files.h"
 #include "compiler/error_reporting.h"
 #include "model/file_names.h"
 #include "platform/files/file_set.h"
 #include "platform/files/temporary_names.h"
+#include "platform/window/window.h"
 #include "tests/support/fake_file_system.h"
 #include "tests/support/fake_program_run.h"
-#include "platform/window/window.h"
 #include "tests/support/fuzz_checks.h"
+#include "tests/support/recording_window.h"
 
 namespace scenario {
 namespace {
 
 using testing_support::FakeFileSystem;
-using testing_support::RecordingWindow;
 using testing_support::ReasonOf;
+using testing_support::RecordingWindow;
 using testing_support::StepName;
 using Step = FakeFileSystem::Step;
 using Files = std::map<std::string, std::string>;
@@ -101,8 +100,10 @@ std::string Differences(const Files& got, const Files& expected) {
   std::string differences;
   for (const auto& [path, content] : got) {
     auto other = expected.find(path);
-    if (other == expected.end()) differences += path + " (not expected); ";
-    else if (other->second != content) differences += path + " (other content); ";
+    if (other == expected.end())
+      differences += path + " (not expected); ";
+    else if (other->second != content)
+      differences += path + " (other content); ";
   }
   for (const auto& [path, content] : expected)
     if (got.count(path) == 0) differences += path + " (missing); ";
@@ -228,10 +229,8 @@ TEST_F(FailureInjection, TheCleanRunWritesEveryFileAndRemovesTheSources) {
   for (const auto& step : clean_->log)
     if ((step.step == Step::Read || step.step == Step::Delete) && !TemporaryKindOf(step.path))
       reader_steps.emplace_back(step.step, NameOf(step.path));
-  const std::vector<std::pair<Step, std::string>> expected = {{Step::Read, kLineSource},
-                                                              {Step::Delete, kLineSource},
-                                                              {Step::Read, kTrainSource},
-                                                              {Step::Delete, kTrainSource}};
+  const std::vector<std::pair<Step, std::string>> expected = {
+      {Step::Read, kLineSource}, {Step::Delete, kLineSource}, {Step::Read, kTrainSource}, {Step::Delete, kTrainSource}};
   EXPECT_EQ(reader_steps, expected);
   ASSERT_LT(RecordPlacedStep(), clean_->log.size());
 }
@@ -252,8 +251,7 @@ TEST_F(FailureInjection, AFailureOutsideTheReadersStopsTheRunAndNamesTheFile) {
     const std::optional<TemporaryKind> kind = TemporaryKindOf(failing.path);
     const bool source_step = (failing.step == Step::Read || failing.step == Step::Delete) && !kind;
     if (source_step) continue;
-    SCOPED_TRACE("step " + std::to_string(index) + ": " + StepName(failing.step) + " '" +
-                 failing.path + "'");
+    SCOPED_TRACE("step " + std::to_string(index) + ": " + StepName(failing.step) + " '" + failing.path + "'");
     const Outcome outcome = RunProgramWith([&](FakeFileSystem& files) { files.FailStep(index, kFault); });
     ++checked;
 
@@ -261,8 +259,8 @@ TEST_F(FailureInjection, AFailureOutsideTheReadersStopsTheRunAndNamesTheFile) {
       // The set is in place: what stays is told, and the next run removes it.
       EXPECT_EQ(outcome.status, 0);
       const std::string what = kind == TemporaryKind::SetRecord ? "'" : "the old file kept aside '";
-      EXPECT_EQ(outcome.standard_error.find("scenario-compactor: cannot delete " + what + failing.path + "': " + kReason),
-                0u)
+      EXPECT_EQ(
+          outcome.standard_error.find("scenario-compactor: cannot delete " + what + failing.path + "': " + kReason), 0u)
           << outcome.standard_error;
       EXPECT_EQ(WholeSetOf(outcome.files, OldFiles(), clean_->files), "");
       EXPECT_EQ(outcome.files.at(PathOf(kCellFile)), clean_->files.at(PathOf(kCellFile)));
@@ -276,8 +274,8 @@ TEST_F(FailureInjection, AFailureOutsideTheReadersStopsTheRunAndNamesTheFile) {
     std::string named = NameOf(failing.path);
     if (failing.step == Step::List) named = failing.path;
     if (failing.step == Step::Rename && kind && kind != TemporaryKind::SetRecord) named = NameOf(failing.from);
-    const std::string message = std::string("scenario-compactor: cannot ") + StepName(failing.step) +
-                                " '" + named + "': " + kReason;
+    const std::string message =
+        std::string("scenario-compactor: cannot ") + StepName(failing.step) + " '" + named + "': " + kReason;
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.standard_error, message + "\n");
     EXPECT_EQ(outcome.messages, std::vector<std::string>{message});
@@ -434,8 +432,7 @@ TEST_F(FailureInjection, AFailureInsideTheReadersIsTrappedAsError25) {
     EXPECT_EQ(outcome.status, row.status);
     // The window is on screen: a shown error goes to its message box.
     EXPECT_EQ(outcome.standard_error, "");
-    EXPECT_EQ(outcome.messages,
-              row.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.shown});
+    EXPECT_EQ(outcome.messages, row.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.shown});
 
     // Both sources are gone; the forms written before are intact.
     EXPECT_EQ(outcome.files.count(PathOf(kLineSource)), 0u);
@@ -457,8 +454,7 @@ TEST_F(FailureInjection, AFailureInsideTheReadersIsTrappedAsError25) {
     std::string error;
     ASSERT_TRUE(DecodeStazioni(outcome.files.at(PathOf(kStationFile)), &stations, &error)) << error;
     ASSERT_TRUE(DecodePercorso(outcome.files.at(PathOf(kCellFile)), &cells, &error)) << error;
-    EXPECT_TRUE(std::equal(stations.begin(), stations.end(), model.stazioni.begin(),
-                           model.stazioni.end()));
+    EXPECT_TRUE(std::equal(stations.begin(), stations.end(), model.stazioni.begin(), model.stazioni.end()));
     EXPECT_TRUE(cells == model.percorso);
     ASSERT_GT(cells.size(), 2u);
     if (row.line_whole) {
@@ -490,9 +486,7 @@ TEST_F(FailureInjection, AFailureInsideTheReadersIsTrappedAsError25) {
 // A source that cannot be deleted at all, not even by the trap, is left
 // whole where it was; the run still records error 25 and goes on.
 TEST_F(FailureInjection, ASourceThatCannotBeDeletedStaysWhole) {
-  const auto prepare = [](FakeFileSystem& files) {
-    files.FailOn(Step::Delete, PathOf(kLineSource), kFault);
-  };
+  const auto prepare = [](FakeFileSystem& files) { files.FailOn(Step::Delete, PathOf(kLineSource), kFault); };
   const Outcome outcome = RunProgramWith(prepare);
   EXPECT_EQ(ModelOfRunWith(prepare).codice_errore, 25);
   EXPECT_EQ(outcome.status, 0);

@@ -6,9 +6,10 @@
 //                      standard output, and lets go of the file when its
 //                      standard input ends; exits 0, or 1 when the file
 //                      cannot be opened.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -18,8 +19,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: file_holder PATH\n");
     return 64;
   }
-  HANDLE file = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "file_holder: cannot open the file: error %lu\n", GetLastError());
     return 1;

@@ -40,8 +40,7 @@ TEST(FileSizeLimit, TheWriteThatCrossesTheLimitStopsTheRunAndLeavesTheOldFile) {
   if (bash.empty()) GTEST_SKIP() << "bash is not installed";
   const std::string line = kNomeLinea;
   const std::string train = kNumeroTreno;
-  const std::vector<std::string> forms = {FormName(line, train, "note.txt"),
-                                          FormName(line, train, "rallentamenti.txt"),
+  const std::vector<std::string> forms = {FormName(line, train, "note.txt"), FormName(line, train, "rallentamenti.txt"),
                                           FormName(line, train, "scheda_treno.txt")};
   const std::vector<SizeLimitCase> cases = {
       // The line description source, a few KiB, is the first file written.
@@ -51,8 +50,8 @@ TEST(FileSizeLimit, TheWriteThatCrossesTheLimitStopsTheRunAndLeavesTheOldFile) {
       {"100 KiB", 100, CompiledLineName(line), forms},
   };
   const std::vector<std::string> earlier = {
-      LineSourceName(line),     TrainSourceName(line, train), forms[0], forms[1], forms[2],
-      CompiledLineName(line),   StationFileName(line, train), CellFileName(line, train)};
+      LineSourceName(line),         TrainSourceName(line, train), forms[0], forms[1], forms[2], CompiledLineName(line),
+      StationFileName(line, train), CellFileName(line, train)};
 
   for (const SizeLimitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,14 +66,12 @@ TEST(FileSizeLimit, TheWriteThatCrossesTheLimitStopsTheRunAndLeavesTheOldFile) {
 
     // An ignored SIGXFSZ makes the write past the limit fail with EFBIG
     // instead of ending the process.
-    const ProcessOutcome outcome =
-        RunProcess({bash, "-c",
-                    "trap '' XFSZ; ulimit -f " + std::to_string(c.limit_kib) + " && exec \"$0\"",
-                    program.string()});
+    const ProcessOutcome outcome = RunProcess(
+        {bash, "-c", "trap '' XFSZ; ulimit -f " + std::to_string(c.limit_kib) + " && exec \"$0\"", program.string()});
 
     EXPECT_EQ(outcome.exit_status, 1) << outcome.standard_error;
-    EXPECT_EQ(outcome.standard_error, "scenario-compactor: cannot write '" + c.failing +
-                                          "': " + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(outcome.standard_error,
+              "scenario-compactor: cannot write '" + c.failing + "': " + std::strerror(EFBIG) + "\n");
     std::map<std::string, std::string> files = dir.Files();
     files.erase(program.filename().string());
     // The run's lock file stays, empty; it is no file of the scenario.
@@ -83,8 +80,7 @@ TEST(FileSizeLimit, TheWriteThatCrossesTheLimitStopsTheRunAndLeavesTheOldFile) {
     for (const auto& [name, content] : files) {
       SCOPED_TRACE(name);
       ASSERT_TRUE(old_files.count(name)) << "a file no run writes: a temporary left behind?";
-      const bool finished =
-          std::find(c.finished.begin(), c.finished.end(), name) != c.finished.end();
+      const bool finished = std::find(c.finished.begin(), c.finished.end(), name) != c.finished.end();
       if (finished) {
         EXPECT_NE(content, old_files[name]) << "not replaced";
       } else {

@@ -222,14 +222,11 @@ TEST(FuzzChecks, AClearedRunKeepsMemoryOnly) {
 
 // The seeds start from the sources the program writes itself.
 TEST(FuzzSeeds, TheBuiltInSeedsAreTheBuiltInSources) {
-  EXPECT_EQ(ReadWholeFile(kFuzzDirectory / "corpus/line_description/built_in_line.txt"),
-            BuiltInLineSource());
-  EXPECT_EQ(ReadWholeFile(kFuzzDirectory / "corpus/train_service/built_in_train.txt"),
-            BuiltInTrainSource());
+  EXPECT_EQ(ReadWholeFile(kFuzzDirectory / "corpus/line_description/built_in_line.txt"), BuiltInLineSource());
+  EXPECT_EQ(ReadWholeFile(kFuzzDirectory / "corpus/train_service/built_in_train.txt"), BuiltInTrainSource());
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs,
-                         ::testing::Values("field_stream", "line_description", "train_service"));
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs, ::testing::Values("field_stream", "line_description", "train_service"));
 
 }  // namespace
 }  // namespace scenario

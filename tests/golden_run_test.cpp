@@ -8,8 +8,8 @@
 #include <set>
 
 #include "compiler/compiled_files.h"
-#include "tests/support/program_process.h"
 #include "tests/support/fingerprint.h"
+#include "tests/support/program_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace scenario {
@@ -72,8 +72,7 @@ TEST_F(GoldenRun, EndsSilentlyLeavingExactlyTheFormsAndTheCompiledFiles) {
   EXPECT_EQ(status_, 0);
   std::set<std::string> names;
   for (const auto& [name, contents] : files_) names.insert(name);
-  EXPECT_EQ(names, (std::set<std::string>{kCard, kSlowdowns, kNotes, kLineFile, kStationFile,
-                                          kCellFile, kLockFile}));
+  EXPECT_EQ(names, (std::set<std::string>{kCard, kSlowdowns, kNotes, kLineFile, kStationFile, kCellFile, kLockFile}));
   EXPECT_EQ(files_[kLockFile], "");
   EXPECT_EQ(files_[kCard].size(), 3733u);
   EXPECT_EQ(files_[kSlowdowns].size(), 3283u);
@@ -156,16 +155,13 @@ TEST_F(GoldenRun, StationRecords) {
   EXPECT_EQ(stations_[80].nome, "(BIVIO     )(S. ARMELIA)(Km. 94.400)");
   EXPECT_EQ(stations_[66].nome, "(P.L.     )(Km. 6.400)");
 
-  auto triple = [](const rec_stazione& r) {
-    return std::vector<int32_t>{r.inizio_zona, r.fine_zona, r.progressiva};
-  };
+  auto triple = [](const rec_stazione& r) { return std::vector<int32_t>{r.inizio_zona, r.fine_zona, r.progressiva}; };
   EXPECT_EQ(triple(stations_[81]), (std::vector<int32_t>{0, 97100, 1}));
   EXPECT_EQ(stations_[82], rec_stazione{});
   EXPECT_EQ(stations_[83], rec_stazione{});
   EXPECT_EQ(triple(stations_[84]), (std::vector<int32_t>{120, 99000, 4}));
 
-  const rec_stazione header{
-      .inizio_zona = 1, .nome = "Calvisio -Sambreta", .par_4 = 610, .orario = 31352};
+  const rec_stazione header{.inizio_zona = 1, .nome = "Calvisio -Sambreta", .par_4 = 610, .orario = 31352};
   EXPECT_EQ(stations_[85], header);
 
   const rec_stazione train{.inizio_zona = 2700,
@@ -212,11 +208,9 @@ TEST_F(GoldenRun, Cells) {
   EXPECT_EQ(cells_[1373].montagna, 2);
   EXPECT_EQ(cells_[1372].montagna, 0);
   EXPECT_EQ(cells_[1374].montagna, 0);
-  const int marks[][2] = {{46, 61},  {44, 62},  {42, 63},   {40, 64},  {12, 81},
-                          {11, 82},  {10, 83},  {9, 84},    {991, 31}, {989, 32},
-                          {987, 33}, {985, 34}, {1943, 81}, {1940, 84}};
-  for (const auto& [cell, avviso] : marks)
-    EXPECT_EQ(cells_[cell].avviso, avviso) << "cell " << cell;
+  const int marks[][2] = {{46, 61}, {44, 62},  {42, 63},  {40, 64},  {12, 81},  {11, 82},   {10, 83},
+                          {9, 84},  {991, 31}, {989, 32}, {987, 33}, {985, 34}, {1943, 81}, {1940, 84}};
+  for (const auto& [cell, avviso] : marks) EXPECT_EQ(cells_[cell].avviso, avviso) << "cell " << cell;
   for (int k : {410, 411, 412, 413}) {
     EXPECT_EQ(cells_[k].tipo_cella, 5);
     EXPECT_EQ(cells_[k].valore_1, 414 - k);
@@ -263,14 +257,10 @@ TEST_F(GoldenRun, PlanOfTheTrack) {
     int x;
     double column_0, column_1;
   } along[] = {
-      {1702, -0.0012000000000000001, 1701.99999984},
-      {1703, -0.0023999999360000404, 1702.9999993600002},
-      {2500, -127.07414553390505, 2486.415989469491},
-      {10000, -1158.5673620385996, 9904.344222092555},
-      {30000, -5133.257113463745, 29418.193104972364},
-      {60000, -9830.991943965882, 57481.43217713051},
-      {97000, -14532.283613704465, 91989.93015277776},
-      {105998, -22135.082327674754, 96871.64186863322},
+      {1702, -0.0012000000000000001, 1701.99999984},   {1703, -0.0023999999360000404, 1702.9999993600002},
+      {2500, -127.07414553390505, 2486.415989469491},  {10000, -1158.5673620385996, 9904.344222092555},
+      {30000, -5133.257113463745, 29418.193104972364}, {60000, -9830.991943965882, 57481.43217713051},
+      {97000, -14532.283613704465, 91989.93015277776}, {105998, -22135.082327674754, 96871.64186863322},
   };
   for (const auto& point : along) {
     SCOPED_TRACE("metre " + std::to_string(point.x));

@@ -61,8 +61,8 @@ std::map<std::string, std::uintmax_t> NamesAndSizes(const Files& files) {
 
 // The helper holding `path`, once it says it does.
 std::unique_ptr<ChildProcess> HoldFile(const std::filesystem::path& path) {
-  auto holder = std::make_unique<ChildProcess>(std::vector<std::string>{FILE_HOLDER_PATH, path.string()},
-                                               EnvironmentChanges{});
+  auto holder =
+      std::make_unique<ChildProcess>(std::vector<std::string>{FILE_HOLDER_PATH, path.string()}, EnvironmentChanges{});
   const std::optional<std::string> said = holder->ReadOutputLine(30s);
   if (said != "holding")
     throw std::runtime_error("the helper does not hold the file: it said '" + said.value_or("(nothing)") +
@@ -72,8 +72,8 @@ std::unique_ptr<ChildProcess> HoldFile(const std::filesystem::path& path) {
 
 std::string Notice(const std::filesystem::path& cell, const std::string& wait) {
   return "scenario-compactor: '" + cell.string() +
-         "' is open in another program, perhaps the simulator; waiting for it to be let go (at most " + wait +
-         ")" + kTextLineEnd;
+         "' is open in another program, perhaps the simulator; waiting for it to be let go (at most " + wait + ")" +
+         kTextLineEnd;
 }
 
 const std::string kFailure = std::string("scenario-compactor: cannot replace '") + kCellName +

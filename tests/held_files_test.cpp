@@ -22,8 +22,8 @@ namespace scenario {
 namespace {
 
 using testing_support::FakeFileSystem;
-using testing_support::RecordingWindow;
 using testing_support::ReasonOf;
+using testing_support::RecordingWindow;
 using Step = FakeFileSystem::Step;
 using Files = std::map<std::string, std::string>;
 
@@ -33,9 +33,7 @@ const std::string kStationFile = kDirectory + StationFileName(kNomeLinea, kNumer
 const std::string kCellFile = kDirectory + CellFileName(kNomeLinea, kNumeroTreno);
 const std::string kCellName = CellFileName(kNomeLinea, kNumeroTreno);
 
-Files OldFiles() {
-  return {{kLineFile, "old plan"}, {kStationFile, "old stations"}, {kCellFile, "old cells"}};
-}
+Files OldFiles() { return {{kLineFile, "old plan"}, {kStationFile, "old stations"}, {kCellFile, "old cells"}}; }
 
 using Outcome = testing_support::FakeProgramRun;
 
@@ -64,7 +62,9 @@ const std::string kHeldFailure = "scenario-compactor: cannot replace '" + kCellN
 
 class HeldFiles : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { clean_ = new Outcome(RunWith([](FakeFileSystem&) {}, std::chrono::milliseconds(40))); }
+  static void SetUpTestSuite() {
+    clean_ = new Outcome(RunWith([](FakeFileSystem&) {}, std::chrono::milliseconds(40)));
+  }
   static void TearDownTestSuite() { delete clean_; }
   static Outcome* clean_;
 };
@@ -72,8 +72,9 @@ Outcome* HeldFiles::clean_ = nullptr;
 
 TEST_F(HeldFiles, AFileHeldForGoodStopsTheRunBeforeAnythingIsWritten) {
   ASSERT_EQ(clean_->status, 0);
-  const Outcome outcome = RunWith([](FakeFileSystem& files) { files.held = [](const std::string& p) { return p == kCellFile; }; },
-                              std::chrono::milliseconds(40));
+  const Outcome outcome =
+      RunWith([](FakeFileSystem& files) { files.held = [](const std::string& p) { return p == kCellFile; }; },
+              std::chrono::milliseconds(40));
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.standard_error, kNotice + kHeldFailure + "\n");
   EXPECT_EQ(outcome.messages, std::vector<std::string>{kHeldFailure});
@@ -168,12 +169,12 @@ TEST_F(HeldFiles, AccessDeniedOnAFileNothingHoldsIsToldAsItIs) {
   EXPECT_TRUE(once.files == old_set);
 
   // Every rename onto the cell file refused: its old file cannot go back.
-  const Outcome always = RunWith(
-      [](FakeFileSystem& files) { files.FailOn(Step::Rename, kCellFile, StatusCode::PermissionDenied); },
-      std::chrono::seconds(10));
+  const Outcome always =
+      RunWith([](FakeFileSystem& files) { files.FailOn(Step::Rename, kCellFile, StatusCode::PermissionDenied); },
+              std::chrono::seconds(10));
   EXPECT_EQ(always.status, 1);
-  EXPECT_EQ(always.standard_error, "scenario-compactor: cannot rename '" + kCellName + "': " +
-                                       ReasonOf(StatusCode::PermissionDenied) +
+  EXPECT_EQ(always.standard_error, "scenario-compactor: cannot rename '" + kCellName +
+                                       "': " + ReasonOf(StatusCode::PermissionDenied) +
                                        "; some of the files are new and some old, and the next run in this "
                                        "directory puts the rest of the new ones in place\n");
   FakeFileSystem next;

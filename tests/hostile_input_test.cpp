@@ -47,8 +47,7 @@ const std::string kCompiledLine = InMemoryPath(CompiledLineName("Calvisio -Sambr
 TEST(HostileInput, TheLongestRouteWithACurveEveryTenMetres) {
   std::string line = "[generale]\r\nlunghezza percorso, 1000000\r\n[curve]\r\n";
   for (int start = 0; start + 10 <= 999990; start += 10)
-    line += std::string(start / 10 % 2 == 0 ? "curvad6" : "curvas6") + ", " + std::to_string(start) +
-            ", 10\r\n";
+    line += std::string(start / 10 % 2 == 0 ? "curvad6" : "curvas6") + ", " + std::to_string(start) + ", 10\r\n";
   line += "[fine]\r\n";
 
   const InMemoryRun run = Compile(line, BuiltInTrainSource());
@@ -69,8 +68,7 @@ TEST(HostileInput, TheLongestRouteWithACurveEveryTenMetres) {
 TEST(HostileInput, ManyRouteLengthLines) {
   // The built-in line after its own route length.
   const std::string own_length = "lunghezza percorso,    99000\r\n";
-  const std::string rest_of_line =
-      BuiltInLineSource().substr(BuiltInLineSource().find(own_length) + own_length.size());
+  const std::string rest_of_line = BuiltInLineSource().substr(BuiltInLineSource().find(own_length) + own_length.size());
   std::string lengths;
   for (int i = 0; i < 20000; ++i)
     lengths += i % 2 == 0 ? "lunghezza percorso, 999000\r\n" : "lunghezza percorso, 1000000\r\n";
@@ -86,8 +84,8 @@ TEST(HostileInput, ManyRouteLengthLines) {
   }
   {
     SCOPED_TRACE("then a last cell below 0");
-    const InMemoryRun run = Compile("[generale]\r\n" + lengths + "lunghezza percorso, -7100\r\n" + rest_of_line,
-                                    BuiltInTrainSource());
+    const InMemoryRun run =
+        Compile("[generale]\r\n" + lengths + "lunghezza percorso, -7100\r\n" + rest_of_line, BuiltInTrainSource());
     EXPECT_FALSE(run.shown.has_value());
     EXPECT_EQ(run.model.codice_errore, 25);
     EXPECT_EQ(run.model.ultima_cella, -2);
@@ -96,8 +94,8 @@ TEST(HostileInput, ManyRouteLengthLines) {
   }
   {
     SCOPED_TRACE("then a plan length below 0");
-    const InMemoryRun run = Compile("[generale]\r\n" + lengths + "lunghezza percorso, -7010\r\n" + rest_of_line,
-                                    BuiltInTrainSource());
+    const InMemoryRun run =
+        Compile("[generale]\r\n" + lengths + "lunghezza percorso, -7010\r\n" + rest_of_line, BuiltInTrainSource());
     ASSERT_TRUE(run.shown.has_value());
     EXPECT_EQ(*run.shown, "25");
     EXPECT_EQ(run.model.percorso.size(), 1u);
@@ -143,11 +141,12 @@ TEST(HostileInput, NoLineEndsCompileLikeTheBuiltInSources) {
   for (const char* line_end : {",", "\r", "\n"}) {
     for (bool in_line : {true, false}) {
       SCOPED_TRACE(std::string(in_line ? "line description" : "train service") + " with '" +
-                   (line_end[0] == ',' ? "," : line_end[0] == '\r' ? "CR" : "LF") + "'");
-      const std::string line =
-          in_line ? ReplaceAll(BuiltInLineSource(), "\r\n", line_end) : BuiltInLineSource();
-      const std::string train =
-          in_line ? BuiltInTrainSource() : ReplaceAll(BuiltInTrainSource(), "\r\n", line_end);
+                   (line_end[0] == ','    ? ","
+                    : line_end[0] == '\r' ? "CR"
+                                          : "LF") +
+                   "'");
+      const std::string line = in_line ? ReplaceAll(BuiltInLineSource(), "\r\n", line_end) : BuiltInLineSource();
+      const std::string train = in_line ? BuiltInTrainSource() : ReplaceAll(BuiltInTrainSource(), "\r\n", line_end);
       const InMemoryRun run = Compile(line, train);
       EXPECT_FALSE(run.shown.has_value());
       EXPECT_EQ(run.model.codice_errore, 0);
@@ -170,10 +169,9 @@ TEST(HostileInput, NulBytes) {
       {"a line description of NUL bytes", std::string(1000, '\0'), BuiltInTrainSource(), "102", 102},
       // One field longer than any text may be.
       {"a line description of 70000 NUL bytes", std::string(70000, '\0'), BuiltInTrainSource(), "25", 25},
-      {"a NUL inside the route length",
-       ReplaceOnce(BuiltInLineSource(), "99000", "99" + nul + "000"), BuiltInTrainSource(), "25", 25},
-      {"a NUL inside a keyword",
-       ReplaceOnce(BuiltInLineSource(), "lunghezza percorso", "lunghezza" + nul + "percorso"),
+      {"a NUL inside the route length", ReplaceOnce(BuiltInLineSource(), "99000", "99" + nul + "000"),
+       BuiltInTrainSource(), "25", 25},
+      {"a NUL inside a keyword", ReplaceOnce(BuiltInLineSource(), "lunghezza percorso", "lunghezza" + nul + "percorso"),
        BuiltInTrainSource(), nullptr, 0},
       {"a train service of NUL bytes", BuiltInLineSource(), std::string(1000, '\0'), nullptr, 0},
       {"a NUL inside a station name", BuiltInLineSource(),
@@ -207,8 +205,8 @@ TEST(HostileInput, VeryLongTexts) {
   }
   {
     SCOPED_TRACE("a caption of 65536 bytes");
-    const InMemoryRun run = Compile(ReplaceOnce(BuiltInLineSource(), last_caption, std::string(65536, 'X')),
-                                    BuiltInTrainSource());
+    const InMemoryRun run =
+        Compile(ReplaceOnce(BuiltInLineSource(), last_caption, std::string(65536, 'X')), BuiltInTrainSource());
     EXPECT_FALSE(run.shown.has_value());
     EXPECT_EQ(run.model.codice_errore, 25);
     // The boards before it stay; the train service is never read.
@@ -235,8 +233,7 @@ TEST(HostileInput, VeryLongTexts) {
   }
   {
     SCOPED_TRACE("a keyword field of ten million bytes");
-    const InMemoryRun run =
-        Compile(BuiltInLineSource(), std::string(10000000, 'a') + "\r\n" + BuiltInTrainSource());
+    const InMemoryRun run = Compile(BuiltInLineSource(), std::string(10000000, 'a') + "\r\n" + BuiltInTrainSource());
     EXPECT_FALSE(run.shown.has_value());
     EXPECT_EQ(run.model.codice_errore, 25);
     EXPECT_EQ(run.model.stazioni[1].nome, "");

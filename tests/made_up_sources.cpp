@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
-#include "tests/support/temp_dir.h"
 #include "tests/support/scenario_generator.h"
+#include "tests/support/temp_dir.h"
 
 int main(int argc, char** argv) {
   const bool crowded = argc > 1 && std::string(argv[1]) == "--crowded";

@@ -20,8 +20,7 @@ TEST(ProgramForms, TheRunLeavesTheThreeFormsInTheProgramsDirectory) {
   const std::filesystem::path program = CopyProgramInto(dir.path());
   // Forms of an earlier run, longer than the new ones.
   const std::string old(10000, '#');
-  for (const char* name : {"Calvisio -Sambreta_31613_scheda_treno.txt",
-                           "Calvisio -Sambreta_31613_rallentamenti.txt",
+  for (const char* name : {"Calvisio -Sambreta_31613_scheda_treno.txt", "Calvisio -Sambreta_31613_rallentamenti.txt",
                            "Calvisio -Sambreta_31613_note.txt"}) {
     testing_support::WriteWholeFile(dir.path() / name, old);
   }

@@ -9,37 +9,35 @@
 #include <cstring>
 #include <map>
 
-#include "tests/support/recording_window.h"
 #include "app/form_load.h"
 #include "model/file_names.h"
 #include "tests/support/fake_file_system.h"
 #include "tests/support/program_process.h"
+#include "tests/support/recording_window.h"
 #include "tests/support/temp_dir.h"
 
 namespace scenario {
 namespace {
 
-using testing_support::FakeFileSystem;
-using testing_support::RecordingWindow;
-using testing_support::ReasonOf;
 using testing_support::CopyProgramInto;
+using testing_support::FakeFileSystem;
 using testing_support::FindCommand;
 using testing_support::ProcessOutcome;
+using testing_support::ReasonOf;
+using testing_support::RecordingWindow;
 using testing_support::RunProcess;
 using testing_support::TempDir;
 
-const std::string kFailureLine =
-    "scenario-compactor: cannot create 'Calvisio -Sambreta_linea.txt': ";
+const std::string kFailureLine = "scenario-compactor: cannot create 'Calvisio -Sambreta_linea.txt': ";
 
 TEST(ReadOnlyDirectory, TheRunStopsAtTheLineDescriptionSource) {
   FakeFileSystem files;
   // A read-only directory: no file of the run can be created.
   const std::string line = kNomeLinea;
   const std::string train = kNumeroTreno;
-  for (const std::string& name :
-       {LineSourceName(line), TrainSourceName(line, train), FormName(line, train, "note.txt"),
-        FormName(line, train, "rallentamenti.txt"), FormName(line, train, "scheda_treno.txt"),
-        CompiledLineName(line), StationFileName(line, train), CellFileName(line, train)}) {
+  for (const std::string& name : {LineSourceName(line), TrainSourceName(line, train), FormName(line, train, "note.txt"),
+                                  FormName(line, train, "rallentamenti.txt"), FormName(line, train, "scheda_treno.txt"),
+                                  CompiledLineName(line), StationFileName(line, train), CellFileName(line, train)}) {
     files.FailOn(FakeFileSystem::Step::Create, "/run/" + name, StatusCode::ReadOnly);
   }
   Workspace workspace{files, "/run"};
@@ -94,9 +92,8 @@ TEST(ReadOnlyDirectory, TheProgramStopsWithStatus1AndNamesTheFailure) {
   const std::filesystem::path program = CopyProgramInto(dir.path());
   // Read-only for everyone, open to everyone.
   using std::filesystem::perms;
-  std::filesystem::permissions(dir.path(), perms::owner_read | perms::owner_exec |
-                                               perms::group_read | perms::group_exec |
-                                               perms::others_read | perms::others_exec);
+  std::filesystem::permissions(dir.path(), perms::owner_read | perms::owner_exec | perms::group_read |
+                                               perms::group_exec | perms::others_read | perms::others_exec);
 
   // A privileged user writes into read-only directories, so the program
   // then runs as the unprivileged "nobody".
@@ -126,8 +123,7 @@ TEST(ReadOnlyFile, AReadOnlyCellFileIsNamedAsSuchAndNothingChanges) {
   for (const auto& [name, contents] : old) {
     testing_support::WriteWholeFile(dir.path() / name, contents);
     std::filesystem::permissions(dir.path() / name, perms::owner_read | perms::owner_write | perms::group_read |
-                                                        perms::group_write | perms::others_read |
-                                                        perms::others_write);
+                                                        perms::group_write | perms::others_read | perms::others_write);
   }
   std::filesystem::permissions(dir.path() / "Calvisio -Sambreta_31613.dat",
                                perms::owner_read | perms::group_read | perms::others_read);

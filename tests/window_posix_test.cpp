@@ -62,7 +62,7 @@ RunResult RunWithoutDisplay(const std::string& program, const std::vector<std::s
 }
 
 struct TextArea {
-  int dark = 0;  // dark pixels inside the rectangle
+  int dark = 0;                                                // dark pixels inside the rectangle
   int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;  // their extent
   int stray = 0;  // pixels outside the rectangle that differ from the background
 };
@@ -74,8 +74,7 @@ TextArea ExamineText(const Screenshot& shot, int x, int y, int width, int height
   const Rgb background = shot.at(1, 1);
   for (int row = 0; row < shot.height(); ++row)
     for (int column = 0; column < shot.width(); ++column) {
-      const bool inside =
-          column >= x && column < x + width && row >= y && row < y + height;
+      const bool inside = column >= x && column < x + width && row >= y && row < y + height;
       if (!inside) {
         if (!(shot.at(column, row) == background)) ++area.stray;
       } else if (shot.Dark(column, row)) {
@@ -122,8 +121,7 @@ TEST_F(WindowOnScreenTest, WaitWindowShowsAttendereInItsLabelOnceShown) {
   const Screenshot shot = Capture(display(), window);
   shot.WritePng(ScreenshotPath("wait_window.png"));
 
-  const TextArea label =
-      ExamineText(shot, kWaitLabelLeft, kWaitLabelTop, kWaitLabelWidth, kWaitLabelHeight);
+  const TextArea label = ExamineText(shot, kWaitLabelLeft, kWaitLabelTop, kWaitLabelWidth, kWaitLabelHeight);
   EXPECT_EQ(label.stray, 0) << "something is drawn outside the label";
   ASSERT_GT(label.dark, 50) << "no text in the label";
   // "Attendere" in a 24 point face: a line of large letters from the
@@ -149,9 +147,10 @@ TEST_F(WindowOnScreenTest, ProgramShowsForm1WhileItRunsAndEndsByItself) {
   while (run.Running() && std::chrono::steady_clock::now() < deadline) watcher.Update(10ms);
 
   const std::optional<int> status = run.Wait(0ms);
-  ASSERT_TRUE(status.has_value())
-      << "the program did not end by itself"
-      << (WaitForViewableWindow(display(), kMessageBoxCaption, 0ms) ? "; a message box is up" : "");
+  ASSERT_TRUE(status.has_value()) << "the program did not end by itself"
+                                  << (WaitForViewableWindow(display(), kMessageBoxCaption, 0ms)
+                                          ? "; a message box is up"
+                                          : "");
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(run.output(), "");
   EXPECT_EQ(run.errors(), "");
@@ -175,18 +174,21 @@ enum class CloseBy { kEnter, kEscape, kClickOnOk, kCloseButton };
 
 std::string Describe(CloseBy way) {
   switch (way) {
-    case CloseBy::kEnter: return "enter";
-    case CloseBy::kEscape: return "escape";
-    case CloseBy::kClickOnOk: return "ok";
-    case CloseBy::kCloseButton: return "close";
+    case CloseBy::kEnter:
+      return "enter";
+    case CloseBy::kEscape:
+      return "escape";
+    case CloseBy::kClickOnOk:
+      return "ok";
+    case CloseBy::kCloseButton:
+      return "close";
   }
   return "";
 }
 
 void PrintTo(CloseBy way, std::ostream* out) { *out << Describe(way); }
 
-class ErroreBoxTest : public WindowOnScreenTest,
-                      public ::testing::WithParamInterface<CloseBy> {};
+class ErroreBoxTest : public WindowOnScreenTest, public ::testing::WithParamInterface<CloseBy> {};
 
 // Waits until the box has been painted: its text is there.
 std::optional<Screenshot> PaintedBox(Display* display, const ScreenWindow& box) {
@@ -194,9 +196,8 @@ std::optional<Screenshot> PaintedBox(Display* display, const ScreenWindow& box) 
   for (;;) {
     Screenshot shot = Capture(display, box);
     const int text_height = box.height - 3 * kMessageBoxMargin - kMessageBoxButtonHeight;
-    if (ExamineText(shot, kMessageBoxMargin, kMessageBoxMargin, box.width - 2 * kMessageBoxMargin,
-                    text_height)
-            .dark > 30)
+    if (ExamineText(shot, kMessageBoxMargin, kMessageBoxMargin, box.width - 2 * kMessageBoxMargin, text_height).dark >
+        30)
       return shot;
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(20ms);
@@ -205,8 +206,7 @@ std::optional<Screenshot> PaintedBox(Display* display, const ScreenWindow& box) 
 
 TEST_P(ErroreBoxTest, ShowsTheBoxUntilClosedThenEndsWithStatus2) {
   ChildProcess probe({WINDOW_PROBE_PATH, "errore"}, OnDisplay(display_name()));
-  const std::optional<ScreenWindow> box =
-      WaitForViewableWindow(display(), kMessageBoxCaption, kPatience);
+  const std::optional<ScreenWindow> box = WaitForViewableWindow(display(), kMessageBoxCaption, kPatience);
   ASSERT_TRUE(box.has_value()) << probe.errors();
   const std::optional<ScreenWindow> form1 = WaitForViewableWindow(display(), kWaitWindowTitle, 0ms);
   ASSERT_TRUE(form1.has_value()) << "the wait window is gone while the box is up";
@@ -230,13 +230,19 @@ TEST_P(ErroreBoxTest, ShowsTheBoxUntilClosedThenEndsWithStatus2) {
   ASSERT_TRUE(probe.Running());
 
   switch (GetParam()) {
-    case CloseBy::kEnter: PressKey(display(), box->id, Key::kEnter); break;
-    case CloseBy::kEscape: PressKey(display(), box->id, Key::kEscape); break;
+    case CloseBy::kEnter:
+      PressKey(display(), box->id, Key::kEnter);
+      break;
+    case CloseBy::kEscape:
+      PressKey(display(), box->id, Key::kEscape);
+      break;
     case CloseBy::kClickOnOk:
       ClickAt(display(), box->x + button_left + kMessageBoxButtonWidth / 2,
               box->y + button_top + kMessageBoxButtonHeight / 2);
       break;
-    case CloseBy::kCloseButton: RequestClose(display(), box->id); break;
+    case CloseBy::kCloseButton:
+      RequestClose(display(), box->id);
+      break;
   }
   const std::optional<int> status = probe.Wait(kPatience);
   ASSERT_TRUE(status.has_value()) << "the box did not close";
@@ -280,12 +286,11 @@ TEST_P(WithoutDisplayTest, NormalRunPrintsNothing) {
 // No server listens on this display: it has no socket.
 const char* const kUnreachableDisplay = ":9876";
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, WithoutDisplayTest,
-    ::testing::Values(NoDisplay{"unset", {{"DISPLAY", std::nullopt}}},
-                      NoDisplay{"empty", {{"DISPLAY", ""}}},
-                      NoDisplay{"unreachable", {{"DISPLAY", kUnreachableDisplay}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Environments, WithoutDisplayTest,
+                         ::testing::Values(NoDisplay{"unset", {{"DISPLAY", std::nullopt}}},
+                                           NoDisplay{"empty", {{"DISPLAY", ""}}},
+                                           NoDisplay{"unreachable", {{"DISPLAY", kUnreachableDisplay}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scenario

@@ -9,9 +9,8 @@
 // "’" (0x92) and UTF-8 do not. These tests need a Windows build;
 // `scripts/test windows` names it in SCENARIO_WINDOWS_BUILD (its build
 // directory).
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -42,8 +41,12 @@ constexpr std::chrono::milliseconds kPatience = 60s;
 
 // A name with a Latin-1 letter and a character of 0x80..0x9F, as the
 // terminal and the Linux file system write it, and as the programs hold it.
-const std::string kName = "Citt\xC3\xA0 Sant\xE2\x80\x99" "Angelo";
-const std::string kNameBytes = "Citt\xE0 Sant\x92" "Angelo";
+const std::string kName =
+    "Citt\xC3\xA0 Sant\xE2\x80\x99"
+    "Angelo";
+const std::string kNameBytes =
+    "Citt\xE0 Sant\x92"
+    "Angelo";
 
 // What a terminal shows of what was written to it: the text without the
 // terminal's control sequences and carriage returns.
@@ -176,8 +179,8 @@ TEST_F(WineConsoleTest, ToolTablesOnTheConsoleShowTheirUtf8AsItsCharacters) {
   ASSERT_NE(at, std::string::npos);
   WriteWholeFile(train, text.replace(at, 8, "CITT\xC0"));
   const RunResult compiled =
-      RunToEnd(Tool({"compile", "-o", sources, "--", sources + "/Calvisio -Sambreta_linea.txt", train.string()}),
-               quiet, kPatience);
+      RunToEnd(Tool({"compile", "-o", sources, "--", sources + "/Calvisio -Sambreta_linea.txt", train.string()}), quiet,
+               kPatience);
   ASSERT_EQ(compiled.status, 0) << compiled.errors;
 
   const TerminalRun run = RunOnTerminal(Tool({"dump", "--", sources + "/Calvisio -Sambreta_31613.sim"}), true);
@@ -200,9 +203,9 @@ TEST_F(WineConsoleTest, ToolOutputThroughAPipeIsUtf8Throughout) {
   const size_t at = text.find("PRAGELLO");
   ASSERT_NE(at, std::string::npos);
   WriteWholeFile(train, text.replace(at, 8, "CITT\xC0"));
-  const RunResult compiled = RunToEnd(
-      Tool({"compile", "-o", named_.string(), "--", (named_ / "Calvisio -Sambreta_linea.txt").string(), train.string()}),
-      quiet, kPatience);
+  const RunResult compiled = RunToEnd(Tool({"compile", "-o", named_.string(), "--",
+                                            (named_ / "Calvisio -Sambreta_linea.txt").string(), train.string()}),
+                                      quiet, kPatience);
   ASSERT_EQ(compiled.status, 0) << compiled.errors;
 
   const std::string station_file = (named_ / "Calvisio -Sambreta_31613.sim").string();

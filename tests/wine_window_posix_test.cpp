@@ -66,8 +66,8 @@ class WineWindowTest : public ::testing::Test {
   ChildProcess* Start(const std::vector<std::string>& windows_command) {
     std::vector<std::string> command{wine_};
     command.insert(command.end(), windows_command.begin(), windows_command.end());
-    process_ = std::make_unique<ChildProcess>(
-        command, EnvironmentChanges{{"DISPLAY", server_->name()}, {"WINEDEBUG", "-all"}});
+    process_ = std::make_unique<ChildProcess>(command,
+                                              EnvironmentChanges{{"DISPLAY", server_->name()}, {"WINEDEBUG", "-all"}});
     return process_.get();
   }
 
@@ -88,9 +88,9 @@ TEST_F(WineWindowTest, RunShowsForm1EndsByItselfAndWritesTheBytesOfTheLinuxRun) 
   while (run->Running() && std::chrono::steady_clock::now() < deadline) watcher.Update(10ms);
 
   const std::optional<int> status = run->Wait(0ms);
-  ASSERT_TRUE(status.has_value())
-      << "the program did not end by itself"
-      << (ViewableWindowNamed(display(), kMessageBoxCaption) ? "; a message box is up" : "");
+  ASSERT_TRUE(status.has_value()) << "the program did not end by itself"
+                                  << (ViewableWindowNamed(display(), kMessageBoxCaption) ? "; a message box is up"
+                                                                                         : "");
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(run->errors(), "");
   watcher.Update(100ms);
@@ -125,8 +125,7 @@ TEST_F(WineWindowTest, WaitWindowShowsAttendereInItsLabel) {
   // Its standard output is in text mode: the line ends with CR LF.
   ASSERT_EQ(probe->ReadOutputLine(kPatience), "shown\r") << probe->errors();
   // Wine maps the window on the display a moment after it has been shown.
-  const std::optional<ScreenWindow> window =
-      WaitForViewableWindow(display(), kWaitWindowTitle, kPatience);
+  const std::optional<ScreenWindow> window = WaitForViewableWindow(display(), kWaitWindowTitle, kPatience);
   ASSERT_TRUE(window.has_value());
   ASSERT_EQ(window->width, kWaitWindowWidth);
   ASSERT_EQ(window->height, kWaitWindowHeight);
@@ -141,8 +140,8 @@ TEST_F(WineWindowTest, WaitWindowShowsAttendereInItsLabel) {
     for (int y = 0; y < shot->height(); ++y)
       for (int x = 0; x < shot->width(); ++x) {
         if (!shot->Dark(x, y)) continue;
-        const bool inside = x >= kWaitLabelLeft && x < kWaitLabelLeft + kWaitLabelWidth &&
-                            y >= kWaitLabelTop && y < kWaitLabelTop + kWaitLabelHeight;
+        const bool inside = x >= kWaitLabelLeft && x < kWaitLabelLeft + kWaitLabelWidth && y >= kWaitLabelTop &&
+                            y < kWaitLabelTop + kWaitLabelHeight;
         if (!inside) {
           ++stray;
           continue;
@@ -170,8 +169,7 @@ TEST_F(WineWindowTest, WaitWindowShowsAttendereInItsLabel) {
 
 TEST_F(WineWindowTest, ErrorBoxWaitsForEnterThenTheProgramEndsWithStatus2) {
   ChildProcess* probe = Start({Program("tests/window_probe.exe"), "errore"});
-  const std::optional<ScreenWindow> box =
-      WaitForViewableWindow(display(), kMessageBoxCaption, kPatience);
+  const std::optional<ScreenWindow> box = WaitForViewableWindow(display(), kMessageBoxCaption, kPatience);
   ASSERT_TRUE(box.has_value()) << probe->errors();
   EXPECT_TRUE(ViewableWindowNamed(display(), kWaitWindowTitle).has_value())
       << "the wait window is gone while the box is up";

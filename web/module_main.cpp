@@ -5,10 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "web/web_compiler.h"
 
@@ -72,20 +71,20 @@ extern "C" {
 
 // Compiles a pair of sources. A name override of nullptr is not given;
 // `options` bit 0: no compiled line file; bit 1: no warnings.
-WebCompileResult* scenario_compile(const char* line_name, size_t line_name_size, const char* line,
-                                   size_t line_size, const char* train_name, size_t train_name_size,
-                                   const char* train, size_t train_size, int options, const char* nome_linea,
-                                   size_t nome_linea_size, const char* numero_treno, size_t numero_treno_size) {
+WebCompileResult* scenario_compile(const char* line_name, size_t line_name_size, const char* line, size_t line_size,
+                                   const char* train_name, size_t train_name_size, const char* train, size_t train_size,
+                                   int options, const char* nome_linea, size_t nome_linea_size,
+                                   const char* numero_treno, size_t numero_treno_size) {
   return Guarded(scenario::web::CompileSources,
                  Request(line_name, line_name_size, line, line_size, train_name, train_name_size, train, train_size,
                          options, nome_linea, nome_linea_size, numero_treno, numero_treno_size));
 }
 
 // The route viewer's page of a pair of sources; the arguments as compile's.
-WebCompileResult* scenario_view_page(const char* line_name, size_t line_name_size, const char* line,
-                                     size_t line_size, const char* train_name, size_t train_name_size,
-                                     const char* train, size_t train_size, int options, const char* nome_linea,
-                                     size_t nome_linea_size, const char* numero_treno, size_t numero_treno_size) {
+WebCompileResult* scenario_view_page(const char* line_name, size_t line_name_size, const char* line, size_t line_size,
+                                     const char* train_name, size_t train_name_size, const char* train,
+                                     size_t train_size, int options, const char* nome_linea, size_t nome_linea_size,
+                                     const char* numero_treno, size_t numero_treno_size) {
   return Guarded(scenario::web::ViewSourcesPage,
                  Request(line_name, line_name_size, line, line_size, train_name, train_name_size, train, train_size,
                          options, nome_linea, nome_linea_size, numero_treno, numero_treno_size));
@@ -97,8 +96,8 @@ WebCompileResult* scenario_new_sources(const char* line_name, size_t line_name_s
                                        size_t train_number_size, const char* length, size_t length_size) {
   auto* result = new WebCompileResult;
   try {
-    result->files = scenario::web::NewScenarioSources(Bytes(line_name, line_name_size),
-                                                      Bytes(train_number, train_number_size), Bytes(length, length_size));
+    result->files = scenario::web::NewScenarioSources(
+        Bytes(line_name, line_name_size), Bytes(train_number, train_number_size), Bytes(length, length_size));
     result->report_json = "{}";
   } catch (const std::exception& refused) {
     result->report_json = nlohmann::ordered_json{{"outcome", "refused"}, {"refusal", refused.what()}}.dump(
@@ -138,8 +137,7 @@ const char* scenario_lsp_receive(ServerHandle* handle, const char* body, size_t 
 const char* scenario_lsp_check_pending(ServerHandle* handle) { return handle->Keep(handle->server.CheckPending()); }
 int scenario_lsp_has_pending_work(const ServerHandle* handle) { return handle->server.HasPendingWork() ? 1 : 0; }
 int scenario_lsp_exit_status(const ServerHandle* handle) { return handle->server.ExitStatus(); }
-void scenario_lsp_put_file(ServerHandle* handle, const char* path, size_t path_size, const char* bytes,
-                           size_t size) {
+void scenario_lsp_put_file(ServerHandle* handle, const char* path, size_t path_size, const char* bytes, size_t size) {
   handle->server.PutFile(Bytes(path, path_size), Bytes(bytes, size));
 }
 void scenario_lsp_free(ServerHandle* handle) { delete handle; }

@@ -1,10 +1,9 @@
 #include "web/web_compiler.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "compiler/fields/error_numbers.h"
 #include "encoding/text_encoding.h"
@@ -72,8 +71,8 @@ std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::erro
 // The compile of CompileSources, its report, and the file system in memory
 // that holds the sources and the compiled files; nullopt, with the
 // refusal's report in `result`, when the sources could not be compiled.
-std::optional<CompileReport> RunInMemory(const WebCompileRequest& request, bool trace_writes,
-                                         MemoryFileSystem& memory, WebCompileResult& result) {
+std::optional<CompileReport> RunInMemory(const WebCompileRequest& request, bool trace_writes, MemoryFileSystem& memory,
+                                         WebCompileResult& result) {
   memory.files[request.line_description.name] = request.line_description.bytes;
   if (request.train_service.name != request.line_description.name)
     memory.files[request.train_service.name] = request.train_service.bytes;
@@ -110,8 +109,7 @@ WebCompileResult CompileSources(const WebCompileRequest& request) {
   WebCompileResult result;
   const std::optional<CompileReport> report = RunInMemory(request, false, memory, result);
   if (!report) return result;
-  for (const std::string& path : report->files_written)
-    result.files.push_back({BaseName(path), memory.files.at(path)});
+  for (const std::string& path : report->files_written) result.files.push_back({BaseName(path), memory.files.at(path)});
   result.report_json = Dump(ReportJson(*report, result.files));
   return result;
 }
@@ -133,9 +131,8 @@ WebCompileResult ViewSourcesPage(const WebCompileRequest& request) {
     if (!path->empty()) *path = BaseName(*path);
   std::vector<std::string> warnings;
   for (const tool::CompileWarning& warning : report->warnings)
-    warnings.push_back(warning.place.file +
-                       (warning.place.line > 0 ? ":" + std::to_string(warning.place.line) : "") + ": " +
-                       warning.message);
+    warnings.push_back(warning.place.file + (warning.place.line > 0 ? ":" + std::to_string(warning.place.line) : "") +
+                       ": " + warning.message);
   if (report->codice_errore != 0)
     warnings.push_back("the compile recorded error " + std::to_string(report->codice_errore) +
                        (report->place ? " at " + report->place->file + ":" + std::to_string(report->place->line) : "") +

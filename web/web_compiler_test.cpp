@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 #include <string>
 #include <utility>

@@ -8,17 +8,27 @@ namespace scenario {
 
 std::string CellKindText(uint8_t tipo_cella) {
   switch (tipo_cella) {
-    case tipo::segnale: return "a signal";
-    case tipo::fine_rallentamento: return "a slowdown's end";
-    case tipo::inizio_rallentamento: return "a slowdown's start";
-    case tipo::avviso_rallentamento: return "a slowdown's warning board";
-    case tipo::prima_dell_avviso: return "one of the four cells before a slowdown's warning board";
-    case tipo::indicatore_v_max: return "a maximum-speed indicator";
-    case tipo::fermata_stazione: return "a station's stop cell";
+    case tipo::segnale:
+      return "a signal";
+    case tipo::fine_rallentamento:
+      return "a slowdown's end";
+    case tipo::inizio_rallentamento:
+      return "a slowdown's start";
+    case tipo::avviso_rallentamento:
+      return "a slowdown's warning board";
+    case tipo::prima_dell_avviso:
+      return "one of the four cells before a slowdown's warning board";
+    case tipo::indicatore_v_max:
+      return "a maximum-speed indicator";
+    case tipo::fermata_stazione:
+      return "a station's stop cell";
     case tipo::cambio_codice:
-    case tipo::cambio_codice_abbattimento: return "a code change";
-    case tipo::cartello: return "an indication board";
-    default: return "an item";
+    case tipo::cambio_codice_abbattimento:
+      return "a code change";
+    case tipo::cartello:
+      return "an indication board";
+    default:
+      return "an item";
   }
 }
 

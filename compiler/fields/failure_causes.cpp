@@ -1,16 +1,15 @@
 #include "compiler/fields/failure_causes.h"
 
-#include "compiler/fields/message_words.h"
-
 #include <cmath>
 #include <limits>
+
+#include "compiler/fields/message_words.h"
 
 namespace scenario::causes {
 
 namespace {
 
 using Kind = RuntimeFailure::Kind;
-
 
 bool FitsLong(int64_t value) {
   return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
@@ -58,11 +57,13 @@ std::string GradientOverflow(int32_t gradient, FieldPosition at) {
 }
 
 std::string GradientStepsBehind(int32_t position, int64_t cell, FieldPosition at, int32_t ultima_cella) {
-  return "the gradient steps written after the one at " + Metres(position) + " (line " + N(at.line) +
-         ", route cell " + N(cell) + ") are not beyond it, and each still gives the gradient in force to one more "
-         "route cell: they run past the route's last cell, " + N(ultima_cella) +
-         "; gradient steps go in order of position, the nearest to the route's start first: move line " +
-         N(at.line) + " to its place among them";
+  return "the gradient steps written after the one at " + Metres(position) + " (line " + N(at.line) + ", route cell " +
+         N(cell) +
+         ") are not beyond it, and each still gives the gradient in force to one more "
+         "route cell: they run past the route's last cell, " +
+         N(ultima_cella) +
+         "; gradient steps go in order of position, the nearest to the route's start first: move line " + N(at.line) +
+         " to its place among them";
 }
 
 std::string CurveOutsidePlan(const RuntimeFailure& failure, int32_t inizio, int32_t lunghezza,
@@ -70,8 +71,8 @@ std::string CurveOutsidePlan(const RuntimeFailure& failure, int32_t inizio, int3
   const int64_t fine = int64_t{inizio} + lunghezza;
   if (failure.kind() == Kind::MissingPlanPoint)
     return "the curve from " + Metres(inizio) + ", " + Metres(lunghezza) + " long, runs to " + Metres(fine) +
-           ", beyond the end of the track plan at " + Metres(model.lunghezza_estesa) +
-           " (the line's length plus " + Metres(kLunghezzaAggiunta) + "): shorten the curve or lengthen the line";
+           ", beyond the end of the track plan at " + Metres(model.lunghezza_estesa) + " (the line's length plus " +
+           Metres(kLunghezzaAggiunta) + "): shorten the curve or lengthen the line";
   if (failure.kind() == Kind::Overflow)
     return "the curve's start, " + Metres(inizio) + ", plus its length, " + Metres(lunghezza) + ", passes " +
            kLongRange + ": write the length of the curve in metres";
@@ -81,8 +82,9 @@ std::string CurveOutsidePlan(const RuntimeFailure& failure, int32_t inizio, int3
 Cause MountainOutside(const RuntimeFailure& failure, int32_t inizio, int32_t fine, const ScenarioModel& model) {
   switch (failure.kind()) {
     case Kind::MissingRecord:
-      return {kKeyword, "this is the 81st 'montagna' line, and the line holds at most 80 mountain sections: join "
-                        "two sections or drop one"};
+      return {kKeyword,
+              "this is the 81st 'montagna' line, and the line holds at most 80 mountain sections: join "
+              "two sections or drop one"};
     case Kind::MissingCell:
       if (failure.index() < 0)
         return {0, "the mountain from " + Metres(inizio) + " begins in route cell " + N(failure.index()) +
@@ -124,8 +126,8 @@ std::string BeyondRoute(const std::string& item, int32_t position, double margin
   const int64_t end = RouteEnd(model);
   const int64_t last = static_cast<int64_t>(std::floor(static_cast<double>(end) - margin));
   std::string cause = item + " at " + Metres(position) + " lies too far along: the route ends at " + Metres(end) +
-                      ", the line's length ('lunghezza percorso', " + Metres(length) +
-                      ") plus the " + Metres(kLunghezzaAggiunta) + " run-out, and " + (margin > 100.0 ? "a station" : "an item") +
+                      ", the line's length ('lunghezza percorso', " + Metres(length) + ") plus the " +
+                      Metres(kLunghezzaAggiunta) + " run-out, and " + (margin > 100.0 ? "a station" : "an item") +
                       " must stand at least " + Metres(Rounded(margin)) + " before that end: place it at " +
                       Metres(last) + " or before, or lengthen the line";
   if (length >= 0 && length < 1000 && position > length)
@@ -151,11 +153,12 @@ std::string StationsTooClose(const rec_stazione& record, const rec_stazione& pre
 
 std::string StationOutOfOrder(const rec_stazione& early, const rec_stazione& record, int record_line,
                               int32_t next_position) {
-  return "the station " + Quoted(early.nome) + " at " + Metres(early.progressiva) +
-         " stands before the station " + Quoted(record.nome) + " (line " + N(record_line) + ") at " +
-         Metres(record.progressiva) + " and the station after it at " + Metres(next_position) +
+  return "the station " + Quoted(early.nome) + " at " + Metres(early.progressiva) + " stands before the station " +
+         Quoted(record.nome) + " (line " + N(record_line) + ") at " + Metres(record.progressiva) +
+         " and the station after it at " + Metres(next_position) +
          ", which are both nearer the route's start: stations go in order of position, the nearest to the route's "
-         "start first; move this line down among the stations, to where " + Metres(early.progressiva) + " falls";
+         "start first; move this line down among the stations, to where " +
+         Metres(early.progressiva) + " falls";
 }
 
 std::string TooManyBoards(int32_t indice_cartello) {
@@ -192,15 +195,15 @@ Cause SignalOutside(const RuntimeFailure& failure, const std::array<int32_t, 11>
   if (failure.kind() == Kind::Overflow) {
     // The sums the signal stores, in the order they are computed, each with
     // the value it begins with.
-    const int64_t sx = v[1], s1 = v[2], s2 = v[3], s3 = v[4], rapp = v[5], dx = v[6], d1 = v[7], d2 = v[8],
-                  d3 = v[9];
+    const int64_t sx = v[1], s1 = v[2], s2 = v[3], s3 = v[4], rapp = v[5], dx = v[6], d1 = v[7], d2 = v[8], d3 = v[9];
     struct Sum {
       size_t value;
       bool fits;
       const char* formula;
     };
     const Sum sums[] = {
-        {5, FitsLong(rapp * 10) && FitsLong(sx * 3) && FitsLong(rapp * 10 + sx * 3) && FitsLong(rapp * 10 + sx * 3 + dx),
+        {5,
+         FitsLong(rapp * 10) && FitsLong(sx * 3) && FitsLong(rapp * 10 + sx * 3) && FitsLong(rapp * 10 + sx * 3 + dx),
          "rapp × 10 + sx × 3 + dx"},
         {2, FitsLong(s1 * 10) && FitsLong(s1 * 10 + d1), "s1 × 10 + d1"},
         {3, FitsLong(s2 * 10) && FitsLong(s2 * 10 + d2), "s2 × 10 + d2"},
@@ -260,8 +263,11 @@ std::string SpacingOverflow(const rec_stazione& record) {
 }
 
 std::string SourceNotDeleted(const std::string& name, const std::string& reason) {
-  return "the source '" + name + "' was read, but it could not be deleted afterwards, as every source is once "
-         "read: " + reason + "; let the directory that holds the sources allow files to be deleted (write "
+  return "the source '" + name +
+         "' was read, but it could not be deleted afterwards, as every source is once "
+         "read: " +
+         reason +
+         "; let the directory that holds the sources allow files to be deleted (write "
          "permission, no other program holding the file open)";
 }
 

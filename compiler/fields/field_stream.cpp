@@ -18,19 +18,16 @@ constexpr int64_t kDigitsCap = int64_t{1} << 40;  // far beyond any field, still
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-
 std::string Where(const FieldPosition& at) {
   return " at line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
 }
 }  // namespace
 
-FieldPosition FieldStream::Here() const {
-  return {line_, static_cast<int>(at_ - line_start_) + 1};
+FieldPosition FieldStream::Here() const { return {line_, static_cast<int>(at_ - line_start_) + 1}; }
+
+void FieldStream::Fail(const std::string& what) const {
+  throw RuntimeFailure(what + Where(Here()), FailureKind(ReadingValues()));
 }
-
-void FieldStream::Fail(const std::string& what) const { throw RuntimeFailure(what + Where(Here()), FailureKind(ReadingValues())); }
-
-
 
 void FieldStream::FailAtEnd(const char* what) const {
   if (spec_ != nullptr) FailCutLine("");
@@ -78,8 +75,7 @@ void FieldStream::ValueRead(int64_t number, const std::string* text) {
 
 std::string FieldStream::TokenAt(size_t offset) const {
   size_t end = offset;
-  while (end < text_.size() && text_[end] != ',' && text_[end] != ' ' && text_[end] != '\t' &&
-         !IsLineEnd(text_[end]))
+  while (end < text_.size() && text_[end] != ',' && text_[end] != ' ' && text_[end] != '\t' && !IsLineEnd(text_[end]))
     ++end;
   return std::string(text_.substr(offset, end - offset));
 }
@@ -163,8 +159,8 @@ void FieldStream::FailCutLine(const std::string& found) const {
   if (found.empty())
     cause += " and the file ends there";
   else
-    cause += " (the next field, " + Quoted(found) + " on line " + std::to_string(last_field_.line) +
-             ", is not a number)";
+    cause +=
+        " (the next field, " + Quoted(found) + " on line " + std::to_string(last_field_.line) + ", is not a number)";
   const std::string next_name = had < wanted ? spec_->values[had].name : "the value";
   if (wanted - had == 1)
     cause += ": write its last value, " + next_name;
@@ -178,8 +174,7 @@ void FieldStream::FailCutLine(const std::string& found) const {
 }
 
 void FieldStream::ExpectValue([[maybe_unused]] ValueKind kind) const {
-  assert(spec_ == nullptr ||
-         (values_read_ < spec_->values.size() && spec_->values[values_read_].type == kind));
+  assert(spec_ == nullptr || (values_read_ < spec_->values.size() && spec_->values[values_read_].type == kind));
 }
 
 std::string FieldStream::ReadText() {
@@ -229,8 +224,7 @@ std::string FieldStream::ReadText() {
   if (field.size() > kMaxTextBytes) {
     RuntimeFailure failure("a text field longer than 65535 bytes" + Where(last_field_), FailureKind(ReadingValues()));
     failure.SetCause(last_field_, ValueName() + " on line " + std::to_string(last_field_.line) + " is " +
-                                      std::to_string(field.size()) +
-                                      " bytes long; at most 65535 fit: shorten it");
+                                      std::to_string(field.size()) + " bytes long; at most 65535 fit: shorten it");
     throw failure;
   }
   ValueRead(0, &field);
@@ -285,11 +279,12 @@ int64_t FieldStream::ReadNumber(int64_t min, int64_t max, const char* type_name,
     const bool clock = digits > 0 && text_[at_] == ':';
     if (sign_apart) {
       const std::string number = token + TokenAt(after_sign);
-      failure.SetCause(last_field_,
-                       Quoted(std::string(text_.substr(last_field_offset_, after_sign - last_field_offset_)) + TokenAt(after_sign)) +
-                           " has a blank after its sign, and a sign alone is not a number: write " + ValueName() +
-                           " as " + number + ", the sign against the digits",
-                       SourceEdit{"Write " + number, last_field_, EditReach::Field, number});
+      failure.SetCause(
+          last_field_,
+          Quoted(std::string(text_.substr(last_field_offset_, after_sign - last_field_offset_)) + TokenAt(after_sign)) +
+              " has a blank after its sign, and a sign alone is not a number: write " + ValueName() + " as " + number +
+              ", the sign against the digits",
+          SourceEdit{"Write " + number, last_field_, EditReach::Field, number});
     } else if (clock) {
       std::string parts;
       int colons = 0;
@@ -304,8 +299,10 @@ int64_t FieldStream::ReadNumber(int64_t min, int64_t max, const char* type_name,
       std::optional<SourceEdit> fix;
       if (hours_due && colons == 2) fix = SourceEdit{"Write " + parts, last_field_, EditReach::Field, parts};
       failure.SetCause(last_field_,
-                       Quoted(token) + " is not a number: a time is written as three values, hours, "
-                                       "minutes and seconds, with commas between them: write " + parts,
+                       Quoted(token) +
+                           " is not a number: a time is written as three values, hours, "
+                           "minutes and seconds, with commas between them: write " +
+                           parts,
                        fix);
     } else if (decimal) {
       failure.SetCause(last_field_, Quoted(token) + " is not a whole number: write " + ValueName() +
@@ -317,7 +314,8 @@ int64_t FieldStream::ReadNumber(int64_t min, int64_t max, const char* type_name,
   }
   if (negative) value = -value;
   if (value < min || value > max) {
-    RuntimeFailure failure(std::string("a value outside ") + type_name + Where(last_field_), FailureKind(ReadingValues()));
+    RuntimeFailure failure(std::string("a value outside ") + type_name + Where(last_field_),
+                           FailureKind(ReadingValues()));
     const std::string range = std::to_string(min) + " to " + std::to_string(max);
     failure.SetCause(last_field_, TokenAt(last_field_offset_) + " does not fit " + ValueName() + ", " + type_name +
                                       " from " + range + ": write a number from " + range);

@@ -1,10 +1,10 @@
 #include "compiler/fields/field_stream.h"
-#include "compiler/fields/source_edit.h"
 
 #include <gtest/gtest.h>
 
 #include "compiler/fields/keyword_table.h"
 #include "compiler/fields/runtime_failure.h"
+#include "compiler/fields/source_edit.h"
 
 namespace scenario {
 namespace {
@@ -63,9 +63,9 @@ TEST(FieldStream, TextFields) {
   };
   const Case cases[] = {
       {"  inner  blanks stay \t,next", {"inner  blanks stay", "next"}},
-      {"\r\nx", {"", "x"}},                       // a line end at once: empty field
-      {",x", {"", "x"}},                          // a comma at once: empty field
-      {"\"a, b \" , c", {"a, b ", "c"}},          // quotes hold commas and blanks
+      {"\r\nx", {"", "x"}},               // a line end at once: empty field
+      {",x", {"", "x"}},                  // a comma at once: empty field
+      {"\"a, b \" , c", {"a, b ", "c"}},  // quotes hold commas and blanks
       {"\"open, to the end\r\n", {"open, to the end\r\n"}},
       {"\"q\"\r\nnext", {"q", "next"}},
       {"tail   ", {"tail"}},
@@ -89,7 +89,7 @@ TEST(FieldStream, NumberFields) {
       {"  42  ,x", 42, false},
       {"-7\r\n", -7, true},
       {"+7", 7, true},
-      {"  ,x", 0, false},                     // empty field
+      {"  ,x", 0, false},  // empty field
       {"2147483647", 2147483647, true},
       {"-2147483648", -2147483648, true},
       {"0000000000000000000000012", 12, true},
@@ -105,8 +105,17 @@ TEST(FieldStream, NumberFields) {
 
 TEST(FieldStream, NumberReadFailures) {
   const char* cases[] = {
-      "abc", "1.5", "1e3", "-", "+ 3", "12a", "   \r\n  ", "0x10",
-      "2147483648", "-2147483649", "99999999999999999999999999",
+      "abc",
+      "1.5",
+      "1e3",
+      "-",
+      "+ 3",
+      "12a",
+      "   \r\n  ",
+      "0x10",
+      "2147483648",
+      "-2147483649",
+      "99999999999999999999999999",
   };
   for (const char* input : cases) {
     SCOPED_TRACE(input);
@@ -166,19 +175,28 @@ TEST(FieldStream, ALineCutShortIsToldAtItsOwnEnd) {
     const char* cause;
   };
   const Case cases[] = {
-      {"Segnale A,  8000 \r\nsegnale, 9000", 1, {1, 18},
+      {"Segnale A,  8000 \r\nsegnale, 9000",
+       1,
+       {1, 18},
        "line 1 ends after 1 of the 11 values of 'Segnale A' (the next field, 'segnale' on line 2, is not a number)"},
       {"segnale, 8000\n\n\nx", 1, {1, 14}, "line 1 ends after 1 of the 11 values of 'segnale' (the next field, 'x'"},
       {"segnale, 8000,\r9000, 1\r[fine]", 3, {2, 8}, "line 2 ends after 3 of the 11 values"},
       {"segnale,\tx", 0, {1, 10}, "'x' is not a number: write posizione (value 1 of 'segnale') in digits"},
-      {"segnale, - 18, 2", 0, {1, 10},
+      {"segnale, - 18, 2",
+       0,
+       {1, 10},
        "'- 18' has a blank after its sign, and a sign alone is not a number: write posizione (value 1 of 'segnale') as "
        "-18, the sign against the digits"},
-      {"segnale, 7:11:30", 0, {1, 10},
+      {"segnale, 7:11:30",
+       0,
+       {1, 10},
        "'7:11:30' is not a number: a time is written as three values, hours, minutes and seconds, with commas between "
        "them: write 7, 11, 30"},
-      {"segnale, 8000, 2", 2, {1, 17}, "line 1 ends after 2 of the 11 values of 'segnale' and the file ends there: write "
-                                       "the missing values, from s1 on"},
+      {"segnale, 8000, 2",
+       2,
+       {1, 17},
+       "line 1 ends after 2 of the 11 values of 'segnale' and the file ends there: write "
+       "the missing values, from s1 on"},
       {"segnale,\n", 0, {1, 9}, "line 1 holds none of the 11 values of 'segnale' and the file ends there"},
   };
   for (const Case& c : cases) {

@@ -7,9 +7,7 @@
 namespace scenario {
 
 // Whether `part` occurs in `text`, letter for letter.
-inline bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
+inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // Whether `part`, given in lower case, occurs in `text` with the letters A to
 // Z of `text` taken as lower case.

@@ -1,10 +1,10 @@
 #include "compiler/fields/keyword_table.h"
 
+#include <vector>
+
 #include "compiler/fields/error_numbers.h"
 #include "compiler/fields/keyword_match.h"
 #include "model/scenario_model.h"
-
-#include <vector>
 
 namespace scenario {
 
@@ -24,11 +24,11 @@ static_assert(error_number::kCabSignallingStartOffCell == 3 && error_number::kCa
 
 // Each value: its name in messages, its size, then for authors its
 // placeholder, unit, range and where the compile stores it.
-constexpr ValueSpec kRouteLength[] = {
-    {"the route length", kL, "length", "m", "0 to 1000000",
-     "record 84 fine_zona; sizes the route: cells up to (length + 7000) / 50"}};
+constexpr ValueSpec kRouteLength[] = {{"the route length", kL, "length", "m", "0 to 1000000",
+                                       "record 84 fine_zona; sizes the route: cells up to (length + 7000) / 50"}};
 constexpr ValueSpec kProgressive[] = {
-    {"the route position of the zone", kL, "position", "m", "Long; a multiple of 50", "inizio_zona of records 81 to 83"},
+    {"the route position of the zone", kL, "position", "m", "Long; a multiple of 50",
+     "inizio_zona of records 81 to 83"},
     {"the chainage", kL, "chainage", "m", "Long; a multiple of 50",
      "fine_zona of records 81 to 83 (plus 100 when the direction is 1)"},
     {"the direction code", kL, "direction", "", "Long; 1 when the chainage falls along the route",
@@ -48,11 +48,10 @@ constexpr ValueSpec kCurve[] = {
     {"the start of the curve", kL, "start", "m", "Long", "the plan of the track, one point per metre"},
     {"the length of the curve", kL, "length", "m", "Long; the curve ends within the line's length + 7000 m",
      "the plan of the track"}};
-constexpr ValueSpec kMountain[] = {
-    {"the start", kL, "start", "m", "Long", "first cell round(start / 50)"},
-    {"the end", kL, "end", "m", "Long", "last cell round(end / 50 - 1)"},
-    {"the type", kL, "type", "", "Long; 0 to 255 (above 10: markers, stored 10 lower)",
-     "montagna of every cell of the section"}};
+constexpr ValueSpec kMountain[] = {{"the start", kL, "start", "m", "Long", "first cell round(start / 50)"},
+                                   {"the end", kL, "end", "m", "Long", "last cell round(end / 50 - 1)"},
+                                   {"the type", kL, "type", "", "Long; 0 to 255 (above 10: markers, stored 10 lower)",
+                                    "montagna of every cell of the section"}};
 constexpr ValueSpec kIndicator[] = {
     {"posizione", kL, "posizione", "m", "Long", "the cell round(posizione / 50 + 1), kind 6"},
     {"vas", kL, "vas", "km/h", "Long; a multiple of 5", "valore_1 = vas × 20 + vad / 5"},
@@ -68,7 +67,8 @@ constexpr ValueSpec kBoard[] = {
     {"the caption", kT, "caption", "text", "up to 65535 bytes; no comma unless in double quotes",
      "nome of a station-table record, 80 for the first board, then downward"}};
 
-constexpr ValueSpec kBrakedMass[] = {{"the braked-mass percentage", kL, "percent", "%", "Long", "record 84 inizio_zona"}};
+constexpr ValueSpec kBrakedMass[] = {
+    {"the braked-mass percentage", kL, "percent", "%", "Long", "record 84 inizio_zona"}};
 constexpr ValueSpec kCoaches[] = {{"the number of coaches", kL, "coaches", "", "Long", "record 84 progressiva"}};
 constexpr ValueSpec kSpeedStep[] = {
     {"the position from which the limit holds", kL, "position", "m", "Long", "first cell round(position / 50)"},
@@ -109,8 +109,10 @@ constexpr ValueSpec kCodeChange[] = {
      "the cell round(position / 50), which begins 50 m before the position"},
     {"the code", kL, "code", "", "Long", "above 0: kind 12 with valore_1 = the code; 0 or less: kind 13"}};
 constexpr ValueSpec kStation[] = {
-    {"the position", kL, "position", "m", "Long; a multiple of 50 (else error 8)", "progressiva; the centre of the zone"},
-    {"the station kind", kB, "kind", "", "Byte", "tipo_stazione; decides the zone, the stop cell and the approach marks"},
+    {"the position", kL, "position", "m", "Long; a multiple of 50 (else error 8)",
+     "progressiva; the centre of the zone"},
+    {"the station kind", kB, "kind", "", "Byte",
+     "tipo_stazione; decides the zone, the stop cell and the approach marks"},
     {"the length of the station", kL, "length", "m", "Long; a multiple of 100 (else error 9)",
      "the size of the zone (not stored)"},
     {"par_1", kB, "par_1", "", "Byte", "par_1, a flag; stored only"},
@@ -203,72 +205,207 @@ constexpr const char* kBackgroundSummary = "A background setting for the simulat
 }  // namespace
 
 namespace keyword {
-const KeywordSpec kLunghezzaPercorso{kLine, kGeneral, "lunghezza percorso", "lunghezza percorso", kRouteLengthSpelling,
-    IsRouteLength, kRouteLength, kSetting, "generale",
+const KeywordSpec kLunghezzaPercorso{
+    kLine,
+    kGeneral,
+    "lunghezza percorso",
+    "lunghezza percorso",
+    kRouteLengthSpelling,
+    IsRouteLength,
+    kRouteLength,
+    kSetting,
+    "generale",
     "The length of the line: sizes the route (one cell per 50 m, plus a run-out of 7000 m) and the plan of the track."};
-const KeywordSpec kProgressivaTre{kLine, kGeneral, "progressiva chilometrica tre", "progressiva chilometrica tre",
-                                  kTreSpelling, IsProgressivaTre, kProgressive, kSetting, "generale",
+const KeywordSpec kProgressivaTre{kLine,
+                                  kGeneral,
+                                  "progressiva chilometrica tre",
+                                  "progressiva chilometrica tre",
+                                  kTreSpelling,
+                                  IsProgressivaTre,
+                                  kProgressive,
+                                  kSetting,
+                                  "generale",
                                   kProgressiveSummary};
-const KeywordSpec kProgressivaDue{kLine, kGeneral, "progressiva chilometrica due", "progressiva chilometrica due",
-                                  kDueSpelling, IsProgressivaDue, kProgressive, kSetting, "generale",
+const KeywordSpec kProgressivaDue{kLine,
+                                  kGeneral,
+                                  "progressiva chilometrica due",
+                                  "progressiva chilometrica due",
+                                  kDueSpelling,
+                                  IsProgressivaDue,
+                                  kProgressive,
+                                  kSetting,
+                                  "generale",
                                   kProgressiveSummary};
-const KeywordSpec kProgressivaUno{kLine, kGeneral, "progressiva chilometrica uno", "progressiva chilometrica uno",
-                                  kUnoSpelling, IsProgressivaUno, kProgressive, kSetting, "generale",
+const KeywordSpec kProgressivaUno{kLine,
+                                  kGeneral,
+                                  "progressiva chilometrica uno",
+                                  "progressiva chilometrica uno",
+                                  kUnoSpelling,
+                                  IsProgressivaUno,
+                                  kProgressive,
+                                  kSetting,
+                                  "generale",
                                   kProgressiveSummary};
-const KeywordSpec kSfondoUno{kLine, kGeneral, "sfondo uno", "sfondo uno", kSfondoUnoSpelling, IsSfondoUno,
-                             kBackgroundOne, kSetting, "generale", kBackgroundSummary};
-const KeywordSpec kSfondoDue{kLine, kGeneral, "sfondo due", "sfondo due", kSfondoDueSpelling, IsSfondoDue,
-                             kBackgroundTwo, kSetting, "generale", kBackgroundSummary};
-const KeywordSpec kSfondoTre{kLine, kGeneral, "sfondo tre", "sfondo tre", kSfondoTreSpelling, IsSfondoTre,
-                             kBackgroundThree, kSetting, "generale", kBackgroundSummary};
-const KeywordSpec kRipetizioneSegnali{kLine, kGeneral, "ripetizione segnali 4 codici", "ripetizione segnali",
-    kCabSpellings, IsCabSignalling, kCabSignalling, kSetting, "generale",
+const KeywordSpec kSfondoUno{kLine,       kGeneral,       "sfondo uno", "sfondo uno", kSfondoUnoSpelling,
+                             IsSfondoUno, kBackgroundOne, kSetting,     "generale",   kBackgroundSummary};
+const KeywordSpec kSfondoDue{kLine,       kGeneral,       "sfondo due", "sfondo due", kSfondoDueSpelling,
+                             IsSfondoDue, kBackgroundTwo, kSetting,     "generale",   kBackgroundSummary};
+const KeywordSpec kSfondoTre{kLine,       kGeneral,         "sfondo tre", "sfondo tre", kSfondoTreSpelling,
+                             IsSfondoTre, kBackgroundThree, kSetting,     "generale",   kBackgroundSummary};
+const KeywordSpec kRipetizioneSegnali{
+    kLine,
+    kGeneral,
+    "ripetizione segnali 4 codici",
+    "ripetizione segnali",
+    kCabSpellings,
+    IsCabSignalling,
+    kCabSignalling,
+    kSetting,
+    "generale",
     "The stretch equipped for cab signalling; the digit in the keyword (4 or 9) is its number of codes."};
-const KeywordSpec kPendenza{kLine, kItems, "pendenza", "pendenza", kGradientSpelling, IsGradient, kGradient, kPlace,
-    "pendenze", "A gradient step: the gradient holds from its position up to the next `pendenza` line."};
-const KeywordSpec kCurva{kLine, kItems, "curvas3", "curva", kCurveSpellings, IsCurve, kCurve, kPlace, "curve",
+const KeywordSpec kPendenza{kLine,
+                            kItems,
+                            "pendenza",
+                            "pendenza",
+                            kGradientSpelling,
+                            IsGradient,
+                            kGradient,
+                            kPlace,
+                            "pendenze",
+                            "A gradient step: the gradient holds from its position up to the next `pendenza` line."};
+const KeywordSpec kCurva{
+    kLine,
+    kItems,
+    "curvas3",
+    "curva",
+    kCurveSpellings,
+    IsCurve,
+    kCurve,
+    kPlace,
+    "curve",
     "A curve: `curvas` turns left, `curvad` right; the digit 1 to 6 is its class (1: radius about 10000 m, 6: about "
     "333 m)."};
-const KeywordSpec kMontagna{kLine, kItems, "montagna", "montagna", kMountainSpelling, IsMountain, kMountain, kPlace,
-                            "montagne", "A mountain section."};
-const KeywordSpec kIndicatoriVmax{kLine, kItems, "indicatori_vmax", "indicatori_vmax", kIndicatorSpelling,
-    IsIndicator, kIndicator, kPlace, "cartelli",
-    "A maximum-speed indicator: two sets of three speeds, each with a stripe count."};
-const KeywordSpec kCartelloIndicatore{kLine, kItems, "cartello_indicatore", "cartello_indicatore", kBoardSpelling,
-    IsBoard, kBoard, kPlace, "indicazioni", "An indication board beside the track, with its caption."};
-const KeywordSpec kMassaFrenata{kTrain, kService, "percentuale massa frenata", "percentuale massa frenata",
-    kBrakedMassSpelling, IsBrakedMass, kBrakedMass, kSetting, "generale", "The braked-mass percentage of the train."};
-const KeywordSpec kNumeroVetture{kTrain, kService, "numero vetture", "numero vetture", kCoachesSpelling, IsCoaches,
-                                 kCoaches, kSetting, "generale", "The number of coaches."};
-const KeywordSpec kVelocita{kTrain, kService, "velocita", "velocita", kSpeedSpelling, IsSpeed, kSpeedStep, kPlace,
-    "vel_limite", "A speed-limit step: the limit holds from its position up to the next `velocita` line."};
-const KeywordSpec kAderenza{kTrain, kService, "aderenza", "aderenza", kAdhesionSpelling, IsAdhesion, kAdhesionStep,
-    kPlace, "aderenze", "An adhesion step: the value holds from its position up to the next `aderenza` line."};
-const KeywordSpec kOrologio{kTrain, kService, "orologio", "orologio", kClockSpelling, IsClock, kClock, kSetting,
-    "generale", "The clock at the start of the run; the values may be separated by blanks alone."};
-const KeywordSpec kSabbia{kTrain, kService, "sabbia", "sabbia", kSandSpelling, IsSand, kSand, kSetting, "generale",
-                          "The sand of the train."};
-const KeywordSpec kSegnale{kTrain, kService, "segnale", "segnale", kSignalSpelling, IsSignal, kSignal, kPlace,
+const KeywordSpec kMontagna{kLine,      kItems,    "montagna", "montagna", kMountainSpelling,
+                            IsMountain, kMountain, kPlace,     "montagne", "A mountain section."};
+const KeywordSpec kIndicatoriVmax{kLine,
+                                  kItems,
+                                  "indicatori_vmax",
+                                  "indicatori_vmax",
+                                  kIndicatorSpelling,
+                                  IsIndicator,
+                                  kIndicator,
+                                  kPlace,
+                                  "cartelli",
+                                  "A maximum-speed indicator: two sets of three speeds, each with a stripe count."};
+const KeywordSpec kCartelloIndicatore{kLine,
+                                      kItems,
+                                      "cartello_indicatore",
+                                      "cartello_indicatore",
+                                      kBoardSpelling,
+                                      IsBoard,
+                                      kBoard,
+                                      kPlace,
+                                      "indicazioni",
+                                      "An indication board beside the track, with its caption."};
+const KeywordSpec kMassaFrenata{kTrain,
+                                kService,
+                                "percentuale massa frenata",
+                                "percentuale massa frenata",
+                                kBrakedMassSpelling,
+                                IsBrakedMass,
+                                kBrakedMass,
+                                kSetting,
+                                "generale",
+                                "The braked-mass percentage of the train."};
+const KeywordSpec kNumeroVetture{kTrain,    kService, "numero vetture", "numero vetture", kCoachesSpelling,
+                                 IsCoaches, kCoaches, kSetting,         "generale",       "The number of coaches."};
+const KeywordSpec kVelocita{
+    kTrain,         kService,
+    "velocita",     "velocita",
+    kSpeedSpelling, IsSpeed,
+    kSpeedStep,     kPlace,
+    "vel_limite",   "A speed-limit step: the limit holds from its position up to the next `velocita` line."};
+const KeywordSpec kAderenza{kTrain,
+                            kService,
+                            "aderenza",
+                            "aderenza",
+                            kAdhesionSpelling,
+                            IsAdhesion,
+                            kAdhesionStep,
+                            kPlace,
+                            "aderenze",
+                            "An adhesion step: the value holds from its position up to the next `aderenza` line."};
+const KeywordSpec kOrologio{
+    kTrain,         kService,
+    "orologio",     "orologio",
+    kClockSpelling, IsClock,
+    kClock,         kSetting,
+    "generale",     "The clock at the start of the run; the values may be separated by blanks alone."};
+const KeywordSpec kSabbia{kTrain, kService, "sabbia", "sabbia",   kSandSpelling,
+                          IsSand, kSand,    kSetting, "generale", "The sand of the train."};
+const KeywordSpec kSegnale{
+    kTrain,
+    kService,
+    "segnale",
+    "segnale",
+    kSignalSpelling,
+    IsSignal,
+    kSignal,
+    kPlace,
     "segnali",
     "A signal: its eleven values are stored, combined, in its cell; approach marks go 100 to 400 m before it."};
-const KeywordSpec kRallentamento{kTrain, kService, "rallentamento", "rallentamento", kSlowdownSpelling, IsSlowdown,
-    kSlowdown, kPlace, "rallentamenti", "A temporary slowdown, with its warning board 1200 m before its start."};
-const KeywordSpec kAbbattimento{kTrain, kService, "abbattimento", "abbattimento", kCodeChangeSpelling, IsCodeChange,
-    kCodeChange, kPlace, "codici", "A code-change point of the cab signalling, with the code that applies from there."};
-const KeywordSpec kStazione{kTrain, kService, "stazione", "stazione", kStationSpelling, IsStation, kStation, kPlace,
-    "stazioni", "A station (or a transit point) with its timetable; stations go in order of position."};
+const KeywordSpec kRallentamento{kTrain,
+                                 kService,
+                                 "rallentamento",
+                                 "rallentamento",
+                                 kSlowdownSpelling,
+                                 IsSlowdown,
+                                 kSlowdown,
+                                 kPlace,
+                                 "rallentamenti",
+                                 "A temporary slowdown, with its warning board 1200 m before its start."};
+const KeywordSpec kAbbattimento{kTrain,
+                                kService,
+                                "abbattimento",
+                                "abbattimento",
+                                kCodeChangeSpelling,
+                                IsCodeChange,
+                                kCodeChange,
+                                kPlace,
+                                "codici",
+                                "A code-change point of the cab signalling, with the code that applies from there."};
+const KeywordSpec kStazione{
+    kTrain,           kService,
+    "stazione",       "stazione",
+    kStationSpelling, IsStation,
+    kStation,         kPlace,
+    "stazioni",       "A station (or a transit point) with its timetable; stations go in order of position."};
 }  // namespace keyword
 
 std::span<const KeywordSpec* const> AllKeywords() {
-  static const KeywordSpec* const all[] = {
-      &keyword::kLunghezzaPercorso, &keyword::kProgressivaTre,     &keyword::kProgressivaDue,
-      &keyword::kProgressivaUno,    &keyword::kSfondoUno,          &keyword::kSfondoDue,
-      &keyword::kSfondoTre,         &keyword::kRipetizioneSegnali, &keyword::kPendenza,
-      &keyword::kCurva,             &keyword::kMontagna,           &keyword::kIndicatoriVmax,
-      &keyword::kCartelloIndicatore, &keyword::kMassaFrenata,      &keyword::kNumeroVetture,
-      &keyword::kVelocita,          &keyword::kAderenza,           &keyword::kOrologio,
-      &keyword::kSabbia,            &keyword::kSegnale,            &keyword::kRallentamento,
-      &keyword::kAbbattimento,      &keyword::kStazione};
+  static const KeywordSpec* const all[] = {&keyword::kLunghezzaPercorso,
+                                           &keyword::kProgressivaTre,
+                                           &keyword::kProgressivaDue,
+                                           &keyword::kProgressivaUno,
+                                           &keyword::kSfondoUno,
+                                           &keyword::kSfondoDue,
+                                           &keyword::kSfondoTre,
+                                           &keyword::kRipetizioneSegnali,
+                                           &keyword::kPendenza,
+                                           &keyword::kCurva,
+                                           &keyword::kMontagna,
+                                           &keyword::kIndicatoriVmax,
+                                           &keyword::kCartelloIndicatore,
+                                           &keyword::kMassaFrenata,
+                                           &keyword::kNumeroVetture,
+                                           &keyword::kVelocita,
+                                           &keyword::kAderenza,
+                                           &keyword::kOrologio,
+                                           &keyword::kSabbia,
+                                           &keyword::kSegnale,
+                                           &keyword::kRallentamento,
+                                           &keyword::kAbbattimento,
+                                           &keyword::kStazione};
   static_assert(std::size(all) == kKeywordCount);
   return all;
 }
@@ -297,13 +434,15 @@ std::span<const char* const> KeywordSpellings(SourceFile file) {
   static const std::vector<const char*> line = [] {
     std::vector<const char*> words;
     for (const KeywordSpec* spec : AllKeywords())
-      if (spec->file == SourceFile::LineDescription) words.insert(words.end(), spec->spellings.begin(), spec->spellings.end());
+      if (spec->file == SourceFile::LineDescription)
+        words.insert(words.end(), spec->spellings.begin(), spec->spellings.end());
     return words;
   }();
   static const std::vector<const char*> train = [] {
     std::vector<const char*> words;
     for (const KeywordSpec* spec : AllKeywords())
-      if (spec->file == SourceFile::TrainService) words.insert(words.end(), spec->spellings.begin(), spec->spellings.end());
+      if (spec->file == SourceFile::TrainService)
+        words.insert(words.end(), spec->spellings.begin(), spec->spellings.end());
     return words;
   }();
   return file == SourceFile::LineDescription ? std::span<const char* const>(line) : std::span<const char* const>(train);
@@ -316,10 +455,14 @@ std::span<const char* const> SectionHeaders(SourceFile file) {
 
 std::string SizeText(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Long: return "a Long, -2147483648 to 2147483647";
-    case ValueKind::Integer: return "an Integer, -32768 to 32767";
-    case ValueKind::Byte: return "a Byte, 0 to 255";
-    case ValueKind::Text: return "a text";
+    case ValueKind::Long:
+      return "a Long, -2147483648 to 2147483647";
+    case ValueKind::Integer:
+      return "an Integer, -32768 to 32767";
+    case ValueKind::Byte:
+      return "a Byte, 0 to 255";
+    case ValueKind::Text:
+      return "a text";
   }
   return "";
 }
@@ -349,7 +492,8 @@ std::string KeywordMeaning(const KeywordSpec& spec, std::string_view field) {
     const int codes = CabSignallingCodes(field);
     if (codes == 0)
       return "cab signalling without a number of codes: the keyword holds neither 4 nor 9, and the reading stops "
-             "with error " + std::to_string(error_number::kCabSignallingCodes);
+             "with error " +
+             std::to_string(error_number::kCabSignallingCodes);
     return "cab signalling with " + std::to_string(codes) + " codes";
   }
   return "";

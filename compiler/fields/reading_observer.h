@@ -18,40 +18,40 @@
 namespace scenario {
 
 enum class WarningKind {
-  UnknownKeyword,       // a keyword field that no test of its file recognises
-  GeneralSection,       // a keyword read in the wrong part of the line description
-  TextCut,              // a caption or a station name cut at a comma
-  WrongSection,         // an item under the header of another kind (it still counts)
-  PositionBack,         // a gradient, speed or adhesion step not beyond the one before
-  CurveOverlap,         // a curve that starts before the previous one ends
-  CaptionRecordZero,    // an indication board whose caption takes record 0
-  CellReplaced,         // an item whose cell a later item replaces
-  NegativeLength,       // a length or an end that lies before its start
-  LowBits,              // a value kept as its low bits
-  EmptyService,         // a train service without stations or steps
-  RunOut,               // an item in the run-out beyond the line's length
-  TimetableBack,        // a station timetabled before the station before it
-  Utf8Text,             // a text that looks like UTF-8
-  ValueReplaced,        // a value a later line of the same kind replaces
-  Utf8Name,             // a line name or train number in UTF-8 bytes (the tool's own)
-  OpenQuote,            // a quoted text that runs over line ends or to the end of the file
-  ShortLine,            // a line that ends before its last text, which the next line gives
-  CommentRead,          // a comment field read as a keyword field, past the comments passed over
-  MarkerCell,           // an item whose value takes the place of the cell file's marker or check code
-  ValueRange,           // a value that fits its field but means nothing there (a minute of 75)
-  KeywordRead,          // a keyword field read otherwise than its words say (a curve "destra" read as left)
-  ZonesCleared,         // progressive zones that the ordering clears
-  LastLine,             // a keyword field that ends the file and is never read
-  MountainType,         // a mountain close after the one before, compiled as type 3
-  FirstStep,            // a first speed or adhesion step after 0 m, with 0 before it
-  NoWarningBoard,       // a slowdown within the first 1500 m, which gets no warning board
-  MarksReplaced,        // approach marks written over the marks of another item
-  CellRules,            // an item the compactor's own cell rules change or take
-  SeveralKeywords,      // a keyword field that several keyword tests recognise
-  UnknownCode,          // a flag or code outside the codes the compile tells apart
-  ValueDropped,         // a value given but stored as 0 by the rules of its item
-  ValueLeftOver,        // a number after a line's last value, on its line: a value too many, a decimal comma
-  Separator,            // values separated otherwise than by commas: no comma after the keyword, semicolons, tabs
+  UnknownKeyword,     // a keyword field that no test of its file recognises
+  GeneralSection,     // a keyword read in the wrong part of the line description
+  TextCut,            // a caption or a station name cut at a comma
+  WrongSection,       // an item under the header of another kind (it still counts)
+  PositionBack,       // a gradient, speed or adhesion step not beyond the one before
+  CurveOverlap,       // a curve that starts before the previous one ends
+  CaptionRecordZero,  // an indication board whose caption takes record 0
+  CellReplaced,       // an item whose cell a later item replaces
+  NegativeLength,     // a length or an end that lies before its start
+  LowBits,            // a value kept as its low bits
+  EmptyService,       // a train service without stations or steps
+  RunOut,             // an item in the run-out beyond the line's length
+  TimetableBack,      // a station timetabled before the station before it
+  Utf8Text,           // a text that looks like UTF-8
+  ValueReplaced,      // a value a later line of the same kind replaces
+  Utf8Name,           // a line name or train number in UTF-8 bytes (the tool's own)
+  OpenQuote,          // a quoted text that runs over line ends or to the end of the file
+  ShortLine,          // a line that ends before its last text, which the next line gives
+  CommentRead,        // a comment field read as a keyword field, past the comments passed over
+  MarkerCell,         // an item whose value takes the place of the cell file's marker or check code
+  ValueRange,         // a value that fits its field but means nothing there (a minute of 75)
+  KeywordRead,        // a keyword field read otherwise than its words say (a curve "destra" read as left)
+  ZonesCleared,       // progressive zones that the ordering clears
+  LastLine,           // a keyword field that ends the file and is never read
+  MountainType,       // a mountain close after the one before, compiled as type 3
+  FirstStep,          // a first speed or adhesion step after 0 m, with 0 before it
+  NoWarningBoard,     // a slowdown within the first 1500 m, which gets no warning board
+  MarksReplaced,      // approach marks written over the marks of another item
+  CellRules,          // an item the compactor's own cell rules change or take
+  SeveralKeywords,    // a keyword field that several keyword tests recognise
+  UnknownCode,        // a flag or code outside the codes the compile tells apart
+  ValueDropped,       // a value given but stored as 0 by the rules of its item
+  ValueLeftOver,      // a number after a line's last value, on its line: a value too many, a decimal comma
+  Separator,          // values separated otherwise than by commas: no comma after the keyword, semicolons, tabs
 };
 
 // The kind's name as tools print it: "unknown-keyword", "text-cut", ...
@@ -67,7 +67,6 @@ struct ReadingWarning {
   // The edit that puts it right, where the reader knows one.
   std::optional<SourceEdit> fix = {};
 };
-
 
 class ReadingObserver {
  public:
@@ -97,7 +96,6 @@ class ReadingObserver {
   // step). WritingDone must not throw.
   virtual void WritingFor(const std::string& /*file*/, FieldPosition /*value*/) {}
   virtual void WritingDone(const std::string& /*file*/) {}
-
 };
 
 // An observer that keeps every warning and remark, in the order given.

@@ -23,12 +23,12 @@ class RuntimeFailure : public std::runtime_error {
   // What failed inside the model, for a reader that names the cause.
   enum class Kind : uint8_t {
     Other,
-    MissingCell,     // a route cell outside 0..ultima_cella; `index` is its number
-    MissingRecord,   // a station or mountain record that does not exist
+    MissingCell,       // a route cell outside 0..ultima_cella; `index` is its number
+    MissingRecord,     // a station or mountain record that does not exist
     MissingPlanPoint,  // a point of the track plan beyond its end
-    Overflow,        // a sum, difference or product beyond a Long
-    NotInField,      // a rounded real that does not fit its field
-    LineValues,      // a value of a line that could not be read: missing, no number, too large
+    Overflow,          // a sum, difference or product beyond a Long
+    NotInField,        // a rounded real that does not fit its field
+    LineValues,        // a value of a line that could not be read: missing, no number, too large
   };
 
   explicit RuntimeFailure(const std::string& what, Kind kind = Kind::Other, int64_t index = 0)

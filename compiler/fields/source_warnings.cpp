@@ -1,12 +1,12 @@
 #include "compiler/fields/source_warnings.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "compiler/fields/error_numbers.h"
 #include "compiler/fields/message_words.h"
 #include "compiler/fields/reading_rules.h"
 #include "encoding/text_encoding.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace scenario {
 
@@ -35,15 +35,17 @@ void SourceWarnings::WarnQuote(const TextShape& shape) {
       swallowed = "lines " + std::to_string(shape.at.line + 1) + " to " + std::to_string(last_line) +
                   " are read as part of the text, not as lines of their own";
     Warn(shape.at, WarningKind::OpenQuote,
-         "the double quote at " + LineColumn(shape.at.line, shape.at.column) + " is never closed: the text runs on to the end of the file, and " +
-             swallowed + ": close the quote on line " + std::to_string(shape.at.line));
+         "the double quote at " + LineColumn(shape.at.line, shape.at.column) +
+             " is never closed: the text runs on to the end of the file, and " + swallowed +
+             ": close the quote on line " + std::to_string(shape.at.line));
   } else if (shape.line_ends > 0) {
     Warn(shape.at, WarningKind::OpenQuote,
          "the double quote at " + LineColumn(shape.at.line, shape.at.column) + " opens a text that runs over " +
              std::to_string(shape.line_ends) + (shape.line_ends == 1 ? " line end" : " line ends") +
              " to its closing quote at " + LineColumn(shape.closed_at.line, shape.closed_at.column) +
              ": the lines between are read as part of the text, not as lines of their own; close the quote on "
-             "line " + std::to_string(shape.at.line));
+             "line " +
+             std::to_string(shape.at.line));
   }
 }
 
@@ -117,7 +119,8 @@ bool SourceWarnings::WarnLeftOver(std::string_view field, const FieldStream& str
     if (next.line != at.line || next.column != static_cast<int>(end) + 2) continue;
     size_t decimals_end = end + 1;
     while (decimals_end < line.size() && line[decimals_end] >= '0' && line[decimals_end] <= '9') ++decimals_end;
-    const std::string whole(line.substr(static_cast<size_t>(value.column - 1), end - static_cast<size_t>(value.column - 1)));
+    const std::string whole(
+        line.substr(static_cast<size_t>(value.column - 1), end - static_cast<size_t>(value.column - 1)));
     const std::string decimals(line.substr(end + 1, decimals_end - end - 1));
     const std::string written = whole + "," + decimals;
     if (i + 1 == read) {
@@ -155,8 +158,9 @@ bool SourceWarnings::GeneralMisspelt(std::string_view field, FieldPosition at) {
   constexpr const char* kGeneral[] = {"generale"};
   if (ClosestKeyword(header, kGeneral).empty()) return false;
   Warn(at, WarningKind::UnknownKeyword,
-       "unknown section header " + Quoted(Trimmed(field)) + "; did you mean '[generale]'? " +
-           "T" + std::string(vocabulary_.file_title).substr(1) + " is read from its [generale] line on, and every line before it "
+       "unknown section header " + Quoted(Trimmed(field)) + "; did you mean '[generale]'? " + "T" +
+           std::string(vocabulary_.file_title).substr(1) +
+           " is read from its [generale] line on, and every line before it "
            "is skipped",
        SourceEdit{"Write '[generale]'", at, EditReach::Field, "[generale]"});
   return true;
@@ -166,8 +170,7 @@ void SourceWarnings::WarnHeaderRead(std::string_view field, const FieldStream& s
   const std::string header = HeaderName(field);
   const FieldPosition at = stream.last_field();
   if (header.empty() || IsOneOf(vocabulary_.headers, header) || WarnedOnLine(at.line) || at.line == quiet_line_) return;
-  const SourceFile file =
-      &vocabulary_ == &LineVocabulary() ? SourceFile::LineDescription : SourceFile::TrainService;
+  const SourceFile file = &vocabulary_ == &LineVocabulary() ? SourceFile::LineDescription : SourceFile::TrainService;
   const KeywordSpec* spec = RecogniseKeyword(file, field);
   if (spec == nullptr) return;
   std::string message = Quoted(Trimmed(field)) + " is no section header of " + vocabulary_.file_title;
@@ -177,8 +180,8 @@ void SourceWarnings::WarnHeaderRead(std::string_view field, const FieldStream& s
     message += " (did you mean '[" + closest + "]'?)";
     fix = SourceEdit{"Write '[" + closest + "]'", at, EditReach::Field, "[" + closest + "]"};
   }
-  message += ", and it holds the keyword '" + std::string(spec->keyword) + "': it is read as a '" +
-             spec->keyword + "' line, and the fields after it, on the next lines, are taken as its values";
+  message += ", and it holds the keyword '" + std::string(spec->keyword) + "': it is read as a '" + spec->keyword +
+             "' line, and the fields after it, on the next lines, are taken as its values";
   WarnValuesCause(at, at, WarningKind::UnknownKeyword, message, std::move(fix));
   section_ = header;
   section_known_ = false;
@@ -207,11 +210,11 @@ void SourceWarnings::WarnSeparators(std::string_view field, const FieldStream& s
         mended += ' ';
     }
     WarnValuesCause(at, at, WarningKind::Separator,
-         "the values of '" + first + "' are separated by " + (semicolons ? "semicolons" : "tabs") +
-             ", and only commas separate values: the whole line is read as one keyword field" +
-             (IsComment(written) ? ", which holds a hyphen and is skipped as a comment" : "") +
-             "; write a comma after the keyword and between the values",
-         SourceEdit{"Separate the values with commas", at, EditReach::Field, mended});
+                    "the values of '" + first + "' are separated by " + (semicolons ? "semicolons" : "tabs") +
+                        ", and only commas separate values: the whole line is read as one keyword field" +
+                        (IsComment(written) ? ", which holds a hyphen and is skipped as a comment" : "") +
+                        "; write a comma after the keyword and between the values",
+                    SourceEdit{"Separate the values with commas", at, EditReach::Field, mended});
     return;
   }
   // A keyword, blanks, then a number: the comma after the keyword is missing.
@@ -228,12 +231,13 @@ void SourceWarnings::WarnSeparators(std::string_view field, const FieldStream& s
     // The comma goes right after the keyword.
     const FieldPosition comma_at{at.line, at.column + static_cast<int>(written.data() - field.data() + name.size())};
     WarnValuesCause(at, comma_at, WarningKind::Separator,
-         "no comma after the keyword '" + std::string(name) + "': " + Quoted(value) +
-             " is read as part of the keyword field" +
-             (IsComment(written) ? ", which holds a hyphen and is skipped as a comment" : "") +
-             ", and the values are sought in the fields after it; write a comma after '" + keyword_written + "'",
-         SourceEdit{"Write a comma after '" + keyword_written + "'", at, EditReach::Field,
-                    keyword_written + "," + std::string(written.substr(name.size()))});
+                    "no comma after the keyword '" + std::string(name) + "': " + Quoted(value) +
+                        " is read as part of the keyword field" +
+                        (IsComment(written) ? ", which holds a hyphen and is skipped as a comment" : "") +
+                        ", and the values are sought in the fields after it; write a comma after '" + keyword_written +
+                        "'",
+                    SourceEdit{"Write a comma after '" + keyword_written + "'", at, EditReach::Field,
+                               keyword_written + "," + std::string(written.substr(name.size()))});
     return;
   }
 }
@@ -307,8 +311,8 @@ void SourceWarnings::Unrecognised(std::string_view field, FieldPosition at) {
              "]");
     return;
   }
-  std::string message = Quoted(word) + " is no keyword of " + vocabulary_.file_title +
-                        "; it is skipped, and so are the values after it";
+  std::string message =
+      Quoted(word) + " is no keyword of " + vocabulary_.file_title + "; it is skipped, and so are the values after it";
   const std::string closest = ClosestKeyword(word, vocabulary_.keywords);
   std::optional<SourceEdit> fix;
   if (!closest.empty()) {

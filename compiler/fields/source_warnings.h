@@ -13,8 +13,8 @@
 
 #include "compiler/fields/field_stream.h"
 #include "compiler/fields/reading_facts.h"
-#include "compiler/fields/word_match.h"
 #include "compiler/fields/reading_observer.h"
+#include "compiler/fields/word_match.h"
 #include "model/scenario_model.h"
 
 namespace scenario {

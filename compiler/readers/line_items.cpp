@@ -85,8 +85,8 @@ void LineReader::WarnRunOut(const char* item, int32_t position) {
   const int32_t length = model_.stazioni[kRecordDatiGenerali].fine_zona;
   if (position <= length) return;
   warn_->Warn(ws_.at, WarningKind::RunOut,
-              std::string(item) + " at " + Metres(position) + " lies beyond the end of the line at " +
-                  Metres(length) + ", in the " + Metres(kLunghezzaAggiunta) + " run-out after it");
+              std::string(item) + " at " + Metres(position) + " lies beyond the end of the line at " + Metres(length) +
+                  ", in the " + Metres(kLunghezzaAggiunta) + " run-out after it");
 }
 
 // The range test of an item at `x`: a failure records error 15 and ends
@@ -98,11 +98,12 @@ bool LineReader::FailsRangeTest(int32_t x, const char* item) {
   // A route length under 1000 m whose route, in kilometres, the item
   // would fit reads like kilometres: the stop is told at that length.
   const int32_t length = model_.stazioni[kRecordDatiGenerali].fine_zona;
-  if (length > 0 && length < 1000 && route_length_at_.line > 0 && int64_t{x} <= int64_t{length} * 1000 + kLunghezzaAggiunta) {
+  if (length > 0 && length < 1000 && route_length_at_.line > 0 &&
+      int64_t{x} <= int64_t{length} * 1000 + kLunghezzaAggiunta) {
     source_.ExplainStop(route_length_at_,
                         "the route length " + Metres(length) + " reads like kilometres, and line " +
-                            std::to_string(ValueAt(0).line) + " lies beyond the route it gives: " +
-                            causes::BeyondRoute(item, x, kItemMargin, model_) +
+                            std::to_string(ValueAt(0).line) +
+                            " lies beyond the route it gives: " + causes::BeyondRoute(item, x, kItemMargin, model_) +
                             "; the reading of the line description stops at line " + std::to_string(ValueAt(0).line) +
                             ", and the train service's at its first signal or slowdown line; write " +
                             std::to_string(int64_t{length} * 1000) + " if that is the length meant");
@@ -220,8 +221,7 @@ void LineReader::WarnCurveKeyword(size_t classe) {
   }
   warn_->Warn(ws_.at, WarningKind::KeywordRead,
               "'" + state_.riga + "' is read as '" + (left ? "curvas" : "curvad") + std::to_string(classe + 1) +
-                  "', a " + (left ? "left" : "right") +
-                  " curve of class " + std::to_string(classe + 1) +
+                  "', a " + (left ? "left" : "right") + " curve of class " + std::to_string(classe + 1) +
                   ": the class is the lowest digit 1 to 6 in the keyword, and any 's' in it makes the curve turn "
                   "left; write curvas1 to curvas6 or curvad1 to curvad6",
               fix);
@@ -242,10 +242,10 @@ void LineReader::WarnCurve(int32_t inizio, int32_t lunghezza) {
     else
       warn_->Warn(ws_.at, WarningKind::CurveOverlap,
                   "the curve from " + Metres(inizio) + " starts before the previous curve ends at " +
-                      Metres(ws_.curve_end) + ": it turns only from " + Metres(ws_.curve_end) + " to " +
-                      Metres(fine));
+                      Metres(ws_.curve_end) + ": it turns only from " + Metres(ws_.curve_end) + " to " + Metres(fine));
   }
-  if (fine > ws_.curve_end || !ws_.curve_seen) ws_.curve_end = static_cast<int32_t>(std::max<int64_t>(fine, ws_.curve_end));
+  if (fine > ws_.curve_end || !ws_.curve_seen)
+    ws_.curve_end = static_cast<int32_t>(std::max<int64_t>(fine, ws_.curve_end));
   ws_.curve_seen = true;
 }
 
@@ -265,22 +265,24 @@ AfterLine LineReader::ReadCurve() {
     WarnCurveKeyword(classe);
     WarnCurve(inizio, lunghezza);
   }
-  return NamingCause([&] { return PlanCurve(inizio, lunghezza); }, [&](RuntimeFailure& failure) {
-    // A route length under 1000 m whose plan, in kilometres, the curve
-    // would fit reads like kilometres: the failure is told at that length.
-    const int32_t length = model_.stazioni[kRecordDatiGenerali].fine_zona;
-    const int64_t fine = int64_t{inizio} + lunghezza;
-    if (failure.kind() == RuntimeFailure::Kind::MissingPlanPoint && length > 0 && length < 1000 &&
-        route_length_at_.line > 0 && fine <= int64_t{length} * 1000 + kLunghezzaAggiunta) {
-      failure.SetCause(route_length_at_,
-                       "the route length " + Metres(length) + " reads like kilometres, and the curve of line " +
-                           std::to_string(ValueAt(1).line) + " runs beyond the track plan it gives: " +
-                           causes::CurveOutsidePlan(failure, inizio, lunghezza, model_) + "; write " +
-                           std::to_string(int64_t{length} * 1000) + " if that is the length meant");
-      return;
-    }
-    failure.SetCause(ValueAt(1), causes::CurveOutsidePlan(failure, inizio, lunghezza, model_));
-  });
+  return NamingCause([&] { return PlanCurve(inizio, lunghezza); },
+                     [&](RuntimeFailure& failure) {
+                       // A route length under 1000 m whose plan, in kilometres, the curve
+                       // would fit reads like kilometres: the failure is told at that length.
+                       const int32_t length = model_.stazioni[kRecordDatiGenerali].fine_zona;
+                       const int64_t fine = int64_t{inizio} + lunghezza;
+                       if (failure.kind() == RuntimeFailure::Kind::MissingPlanPoint && length > 0 && length < 1000 &&
+                           route_length_at_.line > 0 && fine <= int64_t{length} * 1000 + kLunghezzaAggiunta) {
+                         failure.SetCause(
+                             route_length_at_,
+                             "the route length " + Metres(length) + " reads like kilometres, and the curve of line " +
+                                 std::to_string(ValueAt(1).line) + " runs beyond the track plan it gives: " +
+                                 causes::CurveOutsidePlan(failure, inizio, lunghezza, model_) + "; write " +
+                                 std::to_string(int64_t{length} * 1000) + " if that is the length meant");
+                         return;
+                       }
+                       failure.SetCause(ValueAt(1), causes::CurveOutsidePlan(failure, inizio, lunghezza, model_));
+                     });
 }
 
 // The plan's points up to the curve's end: the straight run before the
@@ -348,9 +350,9 @@ void LineReader::WarnMountain(int32_t inizio, int32_t fine, int32_t tipo) {
                       "; leave more than 150 m between them, or join the two");
   }
   if (fine < inizio)
-    warn_->Warn(ws_.at, WarningKind::NegativeLength,
-                "the mountain from " + Metres(inizio) + " ends before it starts, at " + Metres(fine) +
-                    ": it covers no cell");
+    warn_->Warn(
+        ws_.at, WarningKind::NegativeLength,
+        "the mountain from " + Metres(inizio) + " ends before it starts, at " + Metres(fine) + ": it covers no cell");
   const int64_t type = tipo > 10 ? int64_t{tipo} - 10 : tipo;
   if (type < 0 || type > 255)
     warn_->Warn(ws_.at, WarningKind::LowBits,
@@ -378,12 +380,11 @@ AfterLine LineReader::ReadIndicator() {
   }
   std::optional<MarkerWatch> watch;
   if (warn_) watch.emplace(model_);
-  NamingCause(
-      [&] { memo_indicatori_v_max(model_, posizione, v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]); },
-      [&](RuntimeFailure& failure) {
-        const causes::Cause cause = causes::IndicatorValues(failure, v);
-        failure.SetCause(ValueAt(cause.value), cause.text);
-      });
+  NamingCause([&] { memo_indicatori_v_max(model_, posizione, v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]); },
+              [&](RuntimeFailure& failure) {
+                const causes::Cause cause = causes::IndicatorValues(failure, v);
+                failure.SetCause(ValueAt(cause.value), cause.text);
+              });
   const int64_t indicator_cell = round_half_even(InCells(posizione) + 1);
   if (model_.codice_errore > 0) {
     source_.ExplainStop(ValueAt(0), CellTaken("the maximum-speed indicator", posizione, indicator_cell, 1,
@@ -440,8 +441,8 @@ AfterLine LineReader::ReadBoard() {
 
 }  // namespace line_reading
 
-using line_reading::MountainSlot;
 using line_reading::kDistanzaMontagne;
+using line_reading::MountainSlot;
 
 void memo_montagna(ScenarioModel& model, int32_t inizio, int32_t fine, int32_t& tipo) {
   bool marcatori = false;
@@ -463,8 +464,7 @@ void memo_montagna(ScenarioModel& model, int32_t inizio, int32_t fine, int32_t& 
     rec_cella& cell = cella(model, indice);
     ++contate;
     cell.montagna = Low8(tipo);
-    if (marcatori && contate % 4 == 0 && cell.tipo_cella == tipo::libera)
-      cell.tipo_cella = tipo::marcatore_montagna;
+    if (marcatori && contate % 4 == 0 && cell.tipo_cella == tipo::libera) cell.tipo_cella = tipo::marcatore_montagna;
   }
 }
 

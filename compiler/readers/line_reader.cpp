@@ -21,10 +21,10 @@ LineReadOutcome LineReader::Run() {
   }
   AllocateRoute();
   if (!general_section_read) return Stopped();
-  for (size_t i = 0; i < 3; ++i) state_.progressive_read[i] = model_.stazioni[kRecordProgressivaTre + static_cast<int>(i)];
+  for (size_t i = 0; i < 3; ++i)
+    state_.progressive_read[i] = model_.stazioni[kRecordProgressivaTre + static_cast<int>(i)];
   if (warn_) WarnProgressivesCleared();
-  NamingCause([&] { progressive_ordina(model_); },
-              [&](RuntimeFailure& failure) { NameProgressivesFailure(failure); });
+  NamingCause([&] { progressive_ordina(model_); }, [&](RuntimeFailure& failure) { NameProgressivesFailure(failure); });
   SetUp();
   if (!ReadRest()) return Stopped();
   Close();
@@ -85,12 +85,11 @@ bool LineReader::ReadGeneralSection() {
     }
     for (int i = 0; i < kCommentsInGeneralSection && IsComment(riga); ++i) {
       const FieldPosition comment_at = source_.fields().last_field();
-      NamingCause([&] { ReadKeyword(); }, [&](RuntimeFailure& failure) {
-        failure.SetCause(comment_at, causes::CommentEndsFile(riga, comment_at));
-      });
+      NamingCause(
+          [&] { ReadKeyword(); },
+          [&](RuntimeFailure& failure) { failure.SetCause(comment_at, causes::CommentEndsFile(riga, comment_at)); });
     }
-    if (warn_ && IsComment(riga))
-      warn_->CommentTaken(riga, source_.fields().last_field(), kCommentsInGeneralSection);
+    if (warn_ && IsComment(riga)) warn_->CommentTaken(riga, source_.fields().last_field(), kCommentsInGeneralSection);
     if (warn_) WarnGeneralField(riga);
 
     // Every test of the general section is tried on the same field.
@@ -204,10 +203,12 @@ void LineReader::ReadProgressive(int record, const KeywordSpec& spec) {
     warn_->Warn(ValueAt(i), WarningKind::ValueRange,
                 std::string(spec.values[i].name) + " " + std::to_string(value) + " of '" + spec.keyword +
                     "' is no multiple of 50: a kilometric progressive falls on whole route cells, and the compile "
-                    "records error " + N(error_number::kProgressiveOffCell) + " for one that does not, once the train service has been read; write a "
+                    "records error " +
+                    N(error_number::kProgressiveOffCell) +
+                    " for one that does not, once the train service has been read; write a "
                     "multiple of 50" +
-                    (value > 0 && value < 1000 ? " (" + std::to_string(value) + " reads like kilometres: " +
-                                                     std::to_string(value * 1000) + "?)"
+                    (value > 0 && value < 1000 ? " (" + std::to_string(value) +
+                                                     " reads like kilometres: " + std::to_string(value * 1000) + "?)"
                                                : ""));
     return;
   }
@@ -216,8 +217,7 @@ void LineReader::ReadProgressive(int record, const KeywordSpec& spec) {
 // The zones are ordered once the general section has ended; a sum that
 // does not fit is the fault of the line with the value that makes it.
 void LineReader::NameProgressivesFailure(RuntimeFailure& failure) {
-  const KeywordSpec* const specs[3] = {&keyword::kProgressivaTre, &keyword::kProgressivaDue,
-                                       &keyword::kProgressivaUno};
+  const KeywordSpec* const specs[3] = {&keyword::kProgressivaTre, &keyword::kProgressivaDue, &keyword::kProgressivaUno};
   int64_t sum = 0;
   size_t largest = 0;
   for (size_t i = 0; i < 3; ++i) {
@@ -228,8 +228,7 @@ void LineReader::NameProgressivesFailure(RuntimeFailure& failure) {
       largest = i;
   }
   if (sum < INT32_MIN || sum > INT32_MAX) {
-    failure.SetCause(state_.progressiva_at[largest][0],
-                     causes::ProgressivesOverflow(specs[largest]->keyword, sum));
+    failure.SetCause(state_.progressiva_at[largest][0], causes::ProgressivesOverflow(specs[largest]->keyword, sum));
     return;
   }
   // The zones are stored in order before 100 is added to a chainage: find
@@ -239,8 +238,7 @@ void LineReader::NameProgressivesFailure(RuntimeFailure& failure) {
     if (zona.progressiva != 1 || int64_t{zona.fine_zona} + 100 <= INT32_MAX) continue;
     for (size_t j = 0; j < 3; ++j) {
       if (state_.progressive_read[j].fine_zona == zona.fine_zona && state_.progressive_read[j].progressiva == 1) {
-        failure.SetCause(state_.progressiva_at[j][1],
-                         causes::ChainageOverflow(specs[j]->keyword, zona.fine_zona));
+        failure.SetCause(state_.progressiva_at[j][1], causes::ChainageOverflow(specs[j]->keyword, zona.fine_zona));
         return;
       }
     }

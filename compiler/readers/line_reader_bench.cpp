@@ -20,8 +20,8 @@ std::string LongestLineText() {
   // metre 999999, the last a curve may reach.
   for (int start = 0, n = 0; start < 1000000; start += 1000, ++n) {
     const int length = start + 1000 < 1000000 ? 1000 : 999;
-    text += std::string(n % 2 == 0 ? "curvas" : "curvad") + std::to_string(1 + n % 6) + ",  " +
-            std::to_string(start) + ",  " + std::to_string(length) + "\r\n";
+    text += std::string(n % 2 == 0 ? "curvas" : "curvad") + std::to_string(1 + n % 6) + ",  " + std::to_string(start) +
+            ",  " + std::to_string(length) + "\r\n";
   }
   text += "[pendenze]\r\npendenza,   0,    0\r\n[fine]\r\n";
   return text;

@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "compiler/fields/arithmetic.h"
-#include "compiler/fields/keyword_match.h"
 #include "compiler/fields/error_numbers.h"
 #include "compiler/fields/failure_causes.h"
+#include "compiler/fields/keyword_match.h"
 #include "compiler/fields/keyword_table.h"
 #include "compiler/fields/message_words.h"
 #include "compiler/fields/model_access.h"
 #include "compiler/fields/reading_rules.h"
 #include "compiler/fields/runtime_failure.h"
 #include "compiler/fields/source_warnings.h"
-#include "model/file_names.h"
 #include "compiler/readers/line_reader.h"
+#include "model/file_names.h"
 
 namespace scenario::line_reading {
 
@@ -125,8 +125,8 @@ struct LineReaderState {
   // "due", "uno") were written, and the zones as read, before ordering.
   std::array<std::array<FieldPosition, 2>, 3> progressiva_at{};
   std::array<rec_stazione, 3> progressive_read{};
-  int32_t metro_tracciato = 2;               // next point of the plan
-  double curvatura = 0.0;                    // turning factor of the curve read last
+  int32_t metro_tracciato = 2;  // next point of the plan
+  double curvatura = 0.0;       // turning factor of the curve read last
   // Sizes of the route and of the plan asked for by the last route-length
   // line and not yet allocated.
   std::optional<size_t> celle_da_allocare;
@@ -136,7 +136,7 @@ struct LineReaderState {
 // What the warnings remember of the lines read before: only kept while an
 // observer listens.
 struct LineWarningState {
-  FieldPosition at;                          // the keyword field of the line being read
+  FieldPosition at;                                          // the keyword field of the line being read
   std::array<FieldPosition, kKeywordCount> general_lines{};  // where each general value was last given, by KeywordIndex
   bool gradient_seen = false;
   int32_t gradient_position = 0;
@@ -146,11 +146,9 @@ struct LineWarningState {
   bool before_general_told = false;
 };
 
-
 class LineReader {
  public:
-  LineReader(ScenarioModel& model, OpenSource& source)
-      : model_(model), source_(source), warn_(source.warnings()) {}
+  LineReader(ScenarioModel& model, OpenSource& source) : model_(model), source_(source), warn_(source.warnings()) {}
 
   LineReadOutcome Run();
 

@@ -12,14 +12,14 @@
 #include "compiler/fields/error_numbers.h"
 #include "compiler/fields/runtime_failure.h"
 #include "compiler/readers/scenario_reader.h"
-#include "tests/support/fake_file_system.h"
 #include "tests/support/builtin_line_fixture.h"
+#include "tests/support/fake_file_system.h"
 
 namespace scenario {
 namespace {
 
-using testing_support::FakeFileSystem;
 using testing_support::BuiltInLineFileText;
+using testing_support::FakeFileSystem;
 using testing_support::JoinLines;
 
 const std::string kLinePath = "/run/Calvisio -Sambreta_linea.txt";
@@ -165,10 +165,9 @@ TEST(LineReaderBuiltIn, RouteCells) {
   ASSERT_EQ(run.model.percorso.size(), expected.size());
   for (size_t k = 0; k < expected.size(); ++k) {
     if (run.model.percorso[k] != expected[k]) {
-      ADD_FAILURE() << "cell " << k << " differs (tipo_cella " << int{run.model.percorso[k].tipo_cella}
-                    << ", valore_1 " << run.model.percorso[k].valore_1 << ", pendenza "
-                    << int{run.model.percorso[k].pendenza} << ", montagna "
-                    << int{run.model.percorso[k].montagna} << ")";
+      ADD_FAILURE() << "cell " << k << " differs (tipo_cella " << int{run.model.percorso[k].tipo_cella} << ", valore_1 "
+                    << run.model.percorso[k].valore_1 << ", pendenza " << int{run.model.percorso[k].pendenza}
+                    << ", montagna " << int{run.model.percorso[k].montagna} << ")";
       break;
     }
   }
@@ -265,8 +264,8 @@ TEST(LineReaderBuiltIn, PlanOfTheTrack) {
   RecomputePlan(105998, x, y);
   for (int j = 2; j <= 105998; ++j) {
     if (plan[j][0] != TaggedValue::Double(x[j]) || plan[j][1] != TaggedValue::Double(y[j])) {
-      ADD_FAILURE() << "point " << j << " is (" << plan[j][0].real << ", " << plan[j][1].real
-                    << "), recomputed (" << x[j] << ", " << y[j] << ")";
+      ADD_FAILURE() << "point " << j << " is (" << plan[j][0].real << ", " << plan[j][1].real << "), recomputed ("
+                    << x[j] << ", " << y[j] << ")";
       break;
     }
   }
@@ -291,8 +290,7 @@ TEST(LineReader, WithoutTheLineGeometryACurveKeywordIsNoCurve) {
   LineRun run(0);
   // A class that does not exist raises nothing; the curve's values are
   // fields of their own and the gradient after them is still read.
-  LineReadOutcome outcome =
-      run.Read(LineWith({"curvas7,  100,  50", "curvad1,  1000,  5000", "pendenza,  1000,  5"}));
+  LineReadOutcome outcome = run.Read(LineWith({"curvas7,  100,  50", "curvad1,  1000,  5000", "pendenza,  1000,  5"}));
   EXPECT_TRUE(outcome.train_half_runs);
   EXPECT_EQ(run.model.codice_errore, 0);
   EXPECT_TRUE(run.model.tracciato.empty());
@@ -377,13 +375,11 @@ TEST(LineReader, FaultsThatStopTheReader) {
     int32_t posizione_errore;
   };
   auto general = [](const std::string& line) {
-    return JoinLines(
-        {"[generale]", "lunghezza percorso, 99000", line, "[fine]", "pendenza, 500, 3", "[fine]"});
+    return JoinLines({"[generale]", "lunghezza percorso, 99000", line, "[fine]", "pendenza, 500, 3", "[fine]"});
   };
   std::string geometry_limit = LineWith({"curvad1,  999000,  5000"}, "1000000");
   const Case cases[] = {
-      {"no general section", JoinLines({"[linea]", "lunghezza percorso, 99000", "[fine]"}), 102,
-       kPosizioneIniziale},
+      {"no general section", JoinLines({"[linea]", "lunghezza percorso, 99000", "[fine]"}), 102, kPosizioneIniziale},
       {"general header as the last field", JoinLines({"[fine]", "[generale]"}), 102, kPosizioneIniziale},
       {"route too long", general("lunghezza percorso, 1000001"), 1, kPosizioneIniziale},
       {"cab signalling start", general("ripetizione segnali 4 codici, 2725, 95900"), 3, kPosizioneIniziale},
@@ -393,17 +389,16 @@ TEST(LineReader, FaultsThatStopTheReader) {
       {"curve class", LineWith({"curvas7,  1700,  850", "pendenza, 500, 3"}), 103, kPosizioneIniziale},
       {"curve past the geometry limit", geometry_limit, 103, kPosizioneIniziale},
       {"indicator on an indicator",
-       LineWith({"indicatori_vmax, 1000, 100, 100, 100, 0, , , , 0",
-                 "indicatori_vmax, 1010, 90, 90, 90, 0, , , , 0", "pendenza, 500, 3"}),
+       LineWith({"indicatori_vmax, 1000, 100, 100, 100, 0, , , , 0", "indicatori_vmax, 1010, 90, 90, 90, 0, , , , 0",
+                 "pendenza, 500, 3"}),
        21, 1010},
       {"indicator on a board",
        LineWith({"cartello_indicatore, 1000, (A)", "indicatori_vmax, 990, 90, 90, 90, 0, , , , 0"}), 21, 990},
       {"board on an indicator",
-       LineWith({"indicatori_vmax, 1000, 100, 100, 100, 0, , , , 0", "cartello_indicatore, 1020, (A)",
-                 "pendenza, 500, 3"}),
+       LineWith(
+           {"indicatori_vmax, 1000, 100, 100, 100, 0, , , , 0", "cartello_indicatore, 1020, (A)", "pendenza, 500, 3"}),
        6, 1020},
-      {"board on a board", LineWith({"cartello_indicatore, 1000, (A)", "cartello_indicatore, 1024, (B)"}), 6,
-       1024},
+      {"board on a board", LineWith({"cartello_indicatore, 1000, (A)", "cartello_indicatore, 1024, (B)"}), 6, 1024},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -495,8 +490,8 @@ TEST(LineReader, GradientsHoldFromTheirCellToTheNextGradient) {
   LineRun run;
   // A gradient at the start of the route fills no cell: its value holds
   // from cell 0.
-  run.Read(LineWith({"pendenza, 20, 4", "pendenza, 1000, 5", "pendenza, 1000, 7", "pendenza, 3000, -3",
-                     "pendenza, 4000, -150"}));
+  run.Read(LineWith(
+      {"pendenza, 20, 4", "pendenza, 1000, 5", "pendenza, 1000, 7", "pendenza, 3000, -3", "pendenza, 4000, -150"}));
   const auto& cells = run.model.percorso;
   EXPECT_EQ(run.model.codice_errore, 0);
   for (int k = 0; k <= 19; ++k) EXPECT_EQ(cells[k].pendenza, 104) << k;
@@ -577,8 +572,7 @@ TEST(LineReader, CurveEndIsComputedAfterTheStraightRun) {
       {"an end beyond a Long", "8350", "curvad2, 8350, 2147483647", 25, 8350, false},
       // The straight run passes the geometry limit before the end, which
       // would overflow, is ever computed.
-      {"a straight run past the geometry limit", "1000000", "curvad2, 1000500, 2147483000", 103, 1000000,
-       true},
+      {"a straight run past the geometry limit", "1000000", "curvad2, 1000500, 2147483000", 103, 1000000, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -620,8 +614,7 @@ TEST(LineReader, CurveStartingBehindThePlanTurnsFromThePlansEnd) {
   LineRun run;
   // The second curve starts at 50, behind metre 111 already built: it turns
   // from 111 on; the third ends before the plan and adds nothing.
-  run.Read(
-      LineWith({"curvad1, 100, 10", "curvas1, 50, 70", "curvad6, 0, 30", "cartello_indicatore, 200, (A)"}));
+  run.Read(LineWith({"curvad1, 100, 10", "curvas1, 50, 70", "curvad6, 0, 30", "cartello_indicatore, 200, (A)"}));
   ASSERT_EQ(run.model.codice_errore, 0);
 
   std::vector<double> x(200), y(200);
@@ -731,10 +724,10 @@ TEST(LineReader, IndicatorValues) {
   const Case cases[] = {
       {95, 0, 0, 0, 1900, 0},     {65, 0, 2, 0, 1300, 20},    {100, 7, 0, 0, 2001, 0},  // 2001.4 rounds down
       {100, 13, 0, 0, 2003, 0},                                                         // 2002.6 rounds up
-      {-5, 0, 0, 0, -100, 0},     {1638, 35, 0, 0, 32767, 0},  // the largest that fits
-      {0, 0, 6553, 7, 0, 1},                                   // 65537 keeps its low 16 bits
-      {0, 0, 6553, 5, 0, -1},                                  // 65535
-      {0, 0, 3276, 8, 0, -32768},                              // 32768
+      {-5, 0, 0, 0, -100, 0},     {1638, 35, 0, 0, 32767, 0},                           // the largest that fits
+      {0, 0, 6553, 7, 0, 1},                                                            // 65537 keeps its low 16 bits
+      {0, 0, 6553, 5, 0, -1},                                                           // 65535
+      {0, 0, 3276, 8, 0, -32768},                                                       // 32768
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vas);
@@ -845,11 +838,9 @@ TEST(LineReader, EndOfTheFile) {
     int32_t sfondo_uno;
   };
   const Case cases[] = {
-      {"general section to the end", JoinLines({"[generale]", "lunghezza percorso, 99000", "sfondo uno, 3"}),
-       3},
+      {"general section to the end", JoinLines({"[generale]", "lunghezza percorso, 99000", "sfondo uno, 3"}), 3},
       // A last field that would need values is not interpreted.
-      {"last field in the general section",
-       JoinLines({"[generale]", "lunghezza percorso, 99000", "sfondo uno"}), 0},
+      {"last field in the general section", JoinLines({"[generale]", "lunghezza percorso, 99000", "sfondo uno"}), 0},
       {"last field in the rest", LineWith({}) + "cartello_indicatore\r\n", 0},
       {"last field without a line end", LineWith({}) + "montagna", 0},
   };
@@ -880,20 +871,20 @@ TEST(ProgressiveOrdina, Orders) {
       {"built-in", zero, zero, Zone(0, 97000, 1), Zone(0, 97100, 1), zero, zero},
       {"all at the start: the last with a chainage wins", Zone(0, 0, 7), Zone(0, 500, 8), Zone(0, 800, 9),
        Zone(0, 800, 9), Zone(0, 500, 8), Zone(0, 0, 7)},
-      {"all at the start, only due", Zone(0, 0, 7), Zone(0, 500, 8), Zone(0, 0, 9), Zone(0, 500, 8),
-       Zone(0, 0, 7), Zone(0, 0, 9)},
+      {"all at the start, only due", Zone(0, 0, 7), Zone(0, 500, 8), Zone(0, 0, 9), Zone(0, 500, 8), Zone(0, 0, 7),
+       Zone(0, 0, 9)},
       {"all at the start, no chainage", Zone(0, 0, 1), Zone(0, -5, 1), Zone(0, 0, 1), zero, zero, zero},
-      {"starts summing to 0", Zone(-100, 10, 0), Zone(50, 0, 0), Zone(50, 20, 0), Zone(50, 20, 0),
-       Zone(50, 0, 0), Zone(-100, 10, 0)},
+      {"starts summing to 0", Zone(-100, 10, 0), Zone(50, 0, 0), Zone(50, 20, 0), Zone(50, 20, 0), Zone(50, 0, 0),
+       Zone(-100, 10, 0)},
       {"two share the largest start", Zone(500, 1, 1), Zone(500, 2, 1), Zone(0, 3, 1), zero, zero, zero},
-      {"due largest", Zone(100, 10, 1), Zone(300, 20, 0), Zone(200, 30, 0), Zone(300, 20, 0),
-       Zone(200, 30, 0), Zone(100, 110, 1)},
+      {"due largest", Zone(100, 10, 1), Zone(300, 20, 0), Zone(200, 30, 0), Zone(300, 20, 0), Zone(200, 30, 0),
+       Zone(100, 110, 1)},
       {"tre largest, due smallest", Zone(300, 10, 0), Zone(100, 20, 0), Zone(200, 30, 0), Zone(300, 10, 0),
        Zone(200, 30, 0), Zone(100, 20, 0)},
-      {"uno largest", Zone(200, 10, 0), Zone(100, 20, 0), Zone(300, 30, 1), Zone(300, 130, 1),
-       Zone(200, 10, 0), Zone(100, 20, 0)},
-      {"negative starts", Zone(-300, 10, 0), Zone(-100, 20, 0), Zone(-200, 30, 0), Zone(-100, 20, 0),
-       Zone(-200, 30, 0), Zone(-300, 10, 0)},
+      {"uno largest", Zone(200, 10, 0), Zone(100, 20, 0), Zone(300, 30, 1), Zone(300, 130, 1), Zone(200, 10, 0),
+       Zone(100, 20, 0)},
+      {"negative starts", Zone(-300, 10, 0), Zone(-100, 20, 0), Zone(-200, 30, 0), Zone(-100, 20, 0), Zone(-200, 30, 0),
+       Zone(-300, 10, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -922,8 +913,7 @@ TEST(ProgressiveOrdina, AChainageBeyondALongFailsWithAllThreeZonesOrdered) {
 TEST(LineReader, ProgressiveZonesAreReadAndOrdered) {
   LineRun run;
   run.Read(JoinLines({"[generale]", "lunghezza percorso, 99000", "progressiva chilometrica tre, 0, 0, 0",
-                      "progressiva chilometrica due, 0, 500, 1", "progressiva chilometrica uno, 0, 800, 0",
-                      "[fine]"}));
+                      "progressiva chilometrica due, 0, 500, 1", "progressiva chilometrica uno, 0, 800, 0", "[fine]"}));
   ASSERT_EQ(run.model.codice_errore, 0);
   EXPECT_EQ(run.model.stazioni[81], Zone(0, 800, 0));
   EXPECT_EQ(run.model.stazioni[82], Zone(0, 600, 1));
@@ -941,12 +931,10 @@ TEST(LineReaderTrap, RunTimeFailuresAreRecordedAs25) {
   };
   std::vector<std::string> mountains;
   for (int i = 0; i < 81; ++i)
-    mountains.push_back("montagna, " + std::to_string(1000 * i) + ", " + std::to_string(1000 * i + 500) +
-                        ", 2");
+    mountains.push_back("montagna, " + std::to_string(1000 * i) + ", " + std::to_string(1000 * i + 500) + ", 2");
   std::vector<std::string> boards;
   for (int i = 0; i < 82; ++i) boards.push_back("cartello_indicatore, " + std::to_string(100 * i) + ", (B)");
-  const std::string no_route =
-      JoinLines({"[generale]", "sfondo uno, 1", "[fine]", "pendenza, 100, 1", "[fine]"});
+  const std::string no_route = JoinLines({"[generale]", "sfondo uno, 1", "[fine]", "pendenza, 100, 1", "[fine]"});
   const Case cases[] = {
       {"a letter in a number", LineWith({}, "99x00"), 1},
       {"a value too large for a Long", LineWith({}, "3000000000"), 1},
@@ -961,8 +949,7 @@ TEST(LineReaderTrap, RunTimeFailuresAreRecordedAs25) {
       {"a curve past the end of the plan", LineWith({"curvad1, 7000, 5000"}, "1000"), 1},
       {"a mountain past the end of the route", LineWith({"montagna, 1000, 200000, 2"}), 1},
       {"a board before the start of the route", LineWith({"cartello_indicatore, -100, (X)"}), 1},
-      {"an indicator too large for an Integer", LineWith({"indicatori_vmax, 1000, 1639, 0, 0, 0, , , , 0"}),
-       1},
+      {"an indicator too large for an Integer", LineWith({"indicatori_vmax, 1000, 1639, 0, 0, 0, , , , 0"}), 1},
       {"a gradient beyond a Long", LineWith({"pendenza, 0, 2147483647"}), 1},
       {"a negative route", LineWith({}, "-8000"), 1},
       {"a route with no room for the plan's start", LineWith({}, "-7000"), 1},
@@ -996,8 +983,7 @@ TEST(LineReaderTrap, WhatWasStoredBeforeTheFailureStays) {
 
 TEST(LineReaderTrap, ANegativeSecondRouteLengthLeavesTheRoute) {
   LineRun run;
-  run.Memorizza(
-      JoinLines({"[generale]", "lunghezza percorso, 99000", "lunghezza percorso, -8000", "[fine]"}));
+  run.Memorizza(JoinLines({"[generale]", "lunghezza percorso, 99000", "lunghezza percorso, -8000", "[fine]"}));
   EXPECT_EQ(run.model.codice_errore, 25);
   EXPECT_EQ(run.model.percorso.size(), 2121u);
   EXPECT_EQ(run.model.tracciato.size(), 106001u);
@@ -1056,9 +1042,9 @@ std::string RandomLineFile(std::mt19937& random) {
   if (random() % 10 != 0) lines.push_back("lunghezza percorso, " + pick(lengths));
   // Mostly lines of the right shape with numbers anywhere on the route, and
   // some of any shape.
-  static const std::vector<std::pair<std::string, int>> shapes = {
-      {"pendenza", 2}, {"curvas2", 2},         {"curvad5", 2},
-      {"montagna", 3}, {"indicatori_vmax", 9}, {"cartello_indicatore", 1}};
+  static const std::vector<std::pair<std::string, int>> shapes = {{"pendenza", 2},        {"curvas2", 2},
+                                                                  {"curvad5", 2},         {"montagna", 3},
+                                                                  {"indicatori_vmax", 9}, {"cartello_indicatore", 1}};
   const int count = static_cast<int>(random() % 30);
   for (int i = 0; i < count; ++i) {
     std::string line;
@@ -1116,8 +1102,7 @@ TEST(LineReaderRobustness, ArbitraryLineFilesStayInsideTheModel) {
     if (!model.percorso.empty()) {
       ASSERT_EQ(model.percorso.size(), static_cast<size_t>(model.ultima_cella) + 1);
     }
-    const bool closing_steps_ran =
-        model.codice_errore == 0 || model.codice_errore == 2 || model.codice_errore == 15;
+    const bool closing_steps_ran = model.codice_errore == 0 || model.codice_errore == 2 || model.codice_errore == 15;
     if (closing_steps_ran && model.compila_linea != 0) {
       // A read that reached its closing steps leaves a complete plan.
       ASSERT_EQ(model.tracciato.size(), static_cast<size_t>(model.lunghezza_estesa) + 1);

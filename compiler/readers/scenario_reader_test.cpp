@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fake_file_system.h"
 #include "tests/support/builtin_line_fixture.h"
 #include "tests/support/builtin_train_fixture.h"
+#include "tests/support/fake_file_system.h"
 
 namespace scenario {
 namespace {
 
-using testing_support::FakeFileSystem;
 using testing_support::BuiltInLineFileText;
 using testing_support::BuiltInTrainLines;
+using testing_support::FakeFileSystem;
 using testing_support::TrainText;
 
 const std::string kLinePath = "/p/Calvisio -Sambreta_linea.txt";
@@ -43,9 +43,7 @@ TEST(MemorizzaDati, AFailureInTheTrainHalfIsTrappedKeepingWhatWasRead) {
        }()),
        0},
       {"station kind of 300",
-       TrainWithLine(14,
-                     "stazione,   14350, 300,  500,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,28, 0, X"),
-       2},
+       TrainWithLine(14, "stazione,   14350, 300,  500,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,28, 0, X"), 2},
       {"line cut off at the end of the file",
        TrainText({BuiltInTrainLines().begin(), BuiltInTrainLines().begin() + 13}) +
            "stazione,   14350, 12,  500,  0, 0, 0,  1,1",
@@ -90,8 +88,8 @@ TEST(MemorizzaDati, ASourceThatCannotBeDeletedIsTrappedWithItsCause) {
     ASSERT_TRUE(place.failure.has_value());
     const std::string name = path.substr(3);
     EXPECT_EQ(place.failure->at.line, 0);
-    EXPECT_EQ(place.failure->cause.rfind("the source '" + name + "' was read, but it could not be deleted afterwards", 0),
-              0u)
+    EXPECT_EQ(
+        place.failure->cause.rfind("the source '" + name + "' was read, but it could not be deleted afterwards", 0), 0u)
         << place.failure->cause;
   }
 }

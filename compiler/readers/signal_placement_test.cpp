@@ -37,8 +37,7 @@ TEST_F(MemoSegnaleTest, PlacesBuiltInSignalWithItsApproachMarks) {
   model.percorso[44].valore_1 = 1900;
   model.percorso[46].avviso = 99;
   std::vector<rec_cella> expected = model.percorso;
-  expected[48] = {.tipo_cella = 1, .valore_1 = 40, .valore_2 = 10, .valore_3 = 0, .valore_4 = 6,
-                  .tempo_segnale = 0};
+  expected[48] = {.tipo_cella = 1, .valore_1 = 40, .valore_2 = 10, .valore_3 = 0, .valore_4 = 6, .tempo_segnale = 0};
   expected[46].avviso = 61;
   expected[44].avviso = 62;
   expected[42].avviso = 63;
@@ -67,8 +66,7 @@ TEST_F(MemoSegnaleTest, PlacesSignalWithSxOne) {
 }
 
 TEST_F(MemoSegnaleTest, CombinesEveryValueIntoTheCell) {
-  Segnale s{.posizione = 1000, .sx = 1, .s1 = 3, .s2 = 2, .s3 = 7, .rapp = 2, .dx = 1,
-            .d1 = 5, .d2 = 6, .d3 = 9};
+  Segnale s{.posizione = 1000, .sx = 1, .s1 = 3, .s2 = 2, .s3 = 7, .rapp = 2, .dx = 1, .d1 = 5, .d2 = 6, .d3 = 9};
   Place(model, s);
 
   const rec_cella& c = model.percorso[21];
@@ -88,12 +86,9 @@ struct TempoCase {
   uint8_t tempo_segnale;
 };
 
-void PrintTo(const TempoCase& t, std::ostream* os) {
-  *os << "sx " << t.sx << " tempo " << t.tempo;
-}
+void PrintTo(const TempoCase& t, std::ostream* os) { *os << "sx " << t.sx << " tempo " << t.tempo; }
 
-class MemoSegnaleTempoTest : public MemoSegnaleTest,
-                             public ::testing::WithParamInterface<TempoCase> {};
+class MemoSegnaleTempoTest : public MemoSegnaleTest, public ::testing::WithParamInterface<TempoCase> {};
 
 TEST_P(MemoSegnaleTempoTest, RaisesShortTimesAndStoresLowByteForSxTwo) {
   const TempoCase& t = GetParam();
@@ -105,11 +100,10 @@ TEST_P(MemoSegnaleTempoTest, RaisesShortTimesAndStoresLowByteForSxTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Tempi, MemoSegnaleTempoTest,
                          ::testing::Values(TempoCase{2, 30, 101, 101}, TempoCase{2, 1, 101, 101},
-                                           TempoCase{2, 100, 101, 101},
-                                           TempoCase{2, 101, 101, 101}, TempoCase{2, 0, 0, 0},
-                                           TempoCase{2, 300, 300, 44},
-                                           TempoCase{2, -5, -5, 251}, TempoCase{1, 30, 101, 0},
-                                           TempoCase{1, 300, 300, 0}, TempoCase{0, 255, 255, 0}));
+                                           TempoCase{2, 100, 101, 101}, TempoCase{2, 101, 101, 101},
+                                           TempoCase{2, 0, 0, 0}, TempoCase{2, 300, 300, 44}, TempoCase{2, -5, -5, 251},
+                                           TempoCase{1, 30, 101, 0}, TempoCase{1, 300, 300, 0},
+                                           TempoCase{0, 255, 255, 0}));
 
 TEST_F(MemoSegnaleTest, ClaimsMountainMarkerKeepingItsMountain) {
   model.percorso[48].tipo_cella = tipo::marcatore_montagna;

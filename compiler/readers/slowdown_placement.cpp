@@ -16,8 +16,8 @@ constexpr double kWarningBoardDistance = 1200.0;
 
 }  // namespace
 
-void memo_rallentamento(ScenarioModel& model, int32_t x, int32_t& v, int32_t& l, int32_t& f_tt,
-                        int32_t f_ta, int32_t& d_v) {
+void memo_rallentamento(ScenarioModel& model, int32_t x, int32_t& v, int32_t& l, int32_t& f_tt, int32_t f_ta,
+                        int32_t& d_v) {
   const double inizio = x;
   const int64_t a = round_half_even(InCells(inizio - kWarningBoardDistance) + 1);
   const int64_t s = round_half_even(InCells(inizio) + 1);

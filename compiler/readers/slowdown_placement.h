@@ -17,7 +17,7 @@ namespace scenario {
 // and leaves the warning, start and end cells written. `indice_j` is set to
 // the first marker cell.
 // Throws RuntimeFailure for a cell outside the route.
-void memo_rallentamento(ScenarioModel& model, int32_t x, int32_t& v, int32_t& l, int32_t& f_tt,
-                        int32_t f_ta, int32_t& d_v);
+void memo_rallentamento(ScenarioModel& model, int32_t x, int32_t& v, int32_t& l, int32_t& f_tt, int32_t f_ta,
+                        int32_t& d_v);
 
 }  // namespace scenario

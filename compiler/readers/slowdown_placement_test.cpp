@@ -16,9 +16,7 @@ struct Rallentamento {
   int32_t x = 0, v = 0, l = 0, f_tt = 0, f_ta = 0, d_v = 0;
 };
 
-void Place(ScenarioModel& model, Rallentamento& r) {
-  memo_rallentamento(model, r.x, r.v, r.l, r.f_tt, r.f_ta, r.d_v);
-}
+void Place(ScenarioModel& model, Rallentamento& r) { memo_rallentamento(model, r.x, r.v, r.l, r.f_tt, r.f_ta, r.d_v); }
 
 rec_cella Cell(uint8_t kind, int16_t v1, int16_t v2 = 0, int16_t v3 = 0) {
   return {.tipo_cella = kind, .valore_1 = v1, .valore_2 = v2, .valore_3 = v3};
@@ -159,8 +157,7 @@ struct TakenCase {
 
 void PrintTo(const TakenCase& c, std::ostream* os) { *os << c.name; }
 
-class MemoRallentamentoTakenTest : public MemoRallentamentoTest,
-                                   public ::testing::WithParamInterface<TakenCase> {};
+class MemoRallentamentoTakenTest : public MemoRallentamentoTest, public ::testing::WithParamInterface<TakenCase> {};
 
 TEST_P(MemoRallentamentoTakenTest, RecordsFirstTakenCellAndWritesNothing) {
   for (int k : GetParam().taken) model.percorso[k] = Cell(tipo::indicatore_v_max, 1900);
@@ -175,12 +172,11 @@ TEST_P(MemoRallentamentoTakenTest, RecordsFirstTakenCellAndWritesNothing) {
   EXPECT_EQ(model.indice_j, -99);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, MemoRallentamentoTakenTest,
-    ::testing::Values(TakenCase{"Warning", {414}, 17}, TakenCase{"Start", {438}, 18},
-                      TakenCase{"End", {445}, 19}, TakenCase{"WarningAndEnd", {445, 414}, 17},
-                      TakenCase{"StartAndEnd", {445, 438}, 18}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cells, MemoRallentamentoTakenTest,
+                         ::testing::Values(TakenCase{"Warning", {414}, 17}, TakenCase{"Start", {438}, 18},
+                                           TakenCase{"End", {445}, 19}, TakenCase{"WarningAndEnd", {445, 414}, 17},
+                                           TakenCase{"StartAndEnd", {445, 438}, 18}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MemoRallentamentoTest, WarningCellIsNotTestedWithoutWarning) {
   model.percorso[7] = Cell(tipo::cartello, 80);  // would be the warning of x = 1500

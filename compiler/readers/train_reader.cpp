@@ -171,9 +171,7 @@ AfterLine TrainServiceReading::OutOfRange(int32_t posizione, const std::string& 
 }
 
 // What took route cell `cell`, when the warnings know it.
-std::string TrainServiceReading::HolderOf(int64_t cell) const {
-  return warn_ ? warn_->HolderOf(cell) : std::string();
-}
+std::string TrainServiceReading::HolderOf(int64_t cell) const { return warn_ ? warn_->HolderOf(cell) : std::string(); }
 
 // Where value `index` of the line being read began; its keyword for
 // causes::kKeyword.
@@ -214,10 +212,11 @@ void TrainServiceReading::FillSteps(StepFill& fill, uint8_t rec_cella::*field, V
 // (its fifth must fit a byte); an adhesion keeps its low bits.
 template <typename ValueOf>
 uint8_t TrainServiceReading::StepValue(const StepFill& fill, ValueOf value_of) {
-  return NamingCause([&] { return value_of(fill.previous); }, [&](RuntimeFailure& failure) {
-    failure.SetCause(fill.previous_at, causes::SpeedFifth(fill.previous, fill.previous_at),
-                     causes::SpeedFifthFix(fill.previous, fill.previous_at));
-  });
+  return NamingCause([&] { return value_of(fill.previous); },
+                     [&](RuntimeFailure& failure) {
+                       failure.SetCause(fill.previous_at, causes::SpeedFifth(fill.previous, fill.previous_at),
+                                        causes::SpeedFifthFix(fill.previous, fill.previous_at));
+                     });
 }
 
 template <typename ValueOf>
@@ -269,7 +268,8 @@ AfterLine TrainServiceReading::ReadSignal() {
     WarnSignalCodes(sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo);
     if (sx == 2 && (tempo < 0 || tempo > 255))
       warn_->Warn(ws_.at, WarningKind::LowBits,
-                  "the signal's time " + std::to_string(tempo) + " does not fit a byte: only its low 8 bits are kept (" +
+                  "the signal's time " + std::to_string(tempo) +
+                      " does not fit a byte: only its low 8 bits are kept (" +
                       std::to_string(static_cast<int>(Low8(tempo))) + ")");
   }
   const std::array<int32_t, 11> read = {posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo};
@@ -336,8 +336,8 @@ AfterLine TrainServiceReading::ReadSlowdown() {
   const int64_t end = round_half_even(InCells(static_cast<double>(x) + l) + 1);
   switch (model_.codice_errore) {
     case error_number::kWarningBoardCellTaken:
-      source_.ExplainStop(ValueAt(0), CellTaken("the warning board of the slowdown, 1200 m before it,", x - 1200,
-                                                board, 1, HolderOf(board), model_));
+      source_.ExplainStop(ValueAt(0), CellTaken("the warning board of the slowdown, 1200 m before it,", x - 1200, board,
+                                                1, HolderOf(board), model_));
       break;
     case error_number::kSlowdownStartCellTaken:
       source_.ExplainStop(ValueAt(0), CellTaken("the start of the slowdown", x, start, 1, HolderOf(start), model_));
@@ -345,7 +345,8 @@ AfterLine TrainServiceReading::ReadSlowdown() {
     case error_number::kSlowdownEndCellTaken:
       source_.ExplainStop(ValueAt(2), CellTaken("the end of the slowdown", x + l, end, 1, HolderOf(end), model_));
       break;
-    default: break;
+    default:
+      break;
   }
   if (model_.codice_errore > 0) return Stop(model_.codice_errore, x);
   if (warn_) {
@@ -378,8 +379,8 @@ AfterLine TrainServiceReading::ReadCodeChange() {
       });
   const int64_t change_cell = round_half_even(InCells(posizione));
   if (cella_occupata(cell)) {
-    source_.ExplainStop(ValueAt(0), CellTaken("the code change", posizione, change_cell, 0, HolderOf(change_cell),
-                                              model_));
+    source_.ExplainStop(ValueAt(0),
+                        CellTaken("the code change", posizione, change_cell, 0, HolderOf(change_cell), model_));
     return Stop(error_number::kCodeChangeCellTaken, posizione);
   }
   if (warn_) warn_->Holds(change_cell, "the code change at " + Metres(posizione), ValueAt(0));
@@ -438,8 +439,8 @@ void TrainServiceReading::Close() {
 
 }  // namespace train_reading
 
-void ReadTrainService(ScenarioModel& model, const Workspace& workspace, int32_t indice_cartello,
-                      ReadingPlace* place, ReadingObserver* observer, ReadingFacts* facts) {
+void ReadTrainService(ScenarioModel& model, const Workspace& workspace, int32_t indice_cartello, ReadingPlace* place,
+                      ReadingObserver* observer, ReadingFacts* facts) {
   OpenSource source(workspace, TrainSourceName(model.nome_linea, model.numero_treno), place, observer,
                     &TrainVocabulary(), facts);
   train_reading::TrainServiceReading(model, source, indice_cartello).Run();

@@ -23,8 +23,8 @@ namespace scenario::train_reading {
 // A value that holds along the route from the cell of its step line up to
 // the cell before the next line of its kind.
 struct StepFill {
-  int64_t index = 0;      // first cell not yet given a value
-  int32_t previous = 0;   // value of the last line read
+  int64_t index = 0;          // first cell not yet given a value
+  int32_t previous = 0;       // value of the last line read
   FieldPosition previous_at;  // where that value was written
 };
 
@@ -38,11 +38,10 @@ struct PlaceWritten {
 // [fine] count too, as the reading reads them like any others.
 std::vector<PlaceWritten> PlacesWritten(std::string_view text, int first_line, std::string_view keyword);
 
-
 // What the warnings remember of the lines read before: only kept while an
 // observer listens.
 struct TrainWarningState {
-  FieldPosition at;  // the keyword field of the line being read
+  FieldPosition at;                                          // the keyword field of the line being read
   std::array<FieldPosition, kKeywordCount> general_lines{};  // by KeywordIndex
   bool speed_seen = false;
   int32_t speed_position = 0;
@@ -99,10 +98,10 @@ class TrainServiceReading {
   void WarnRunOut(const std::string& item, int32_t position);
   void WarnStep(const char* kind, bool& seen, int32_t& previous_position, const StepFill& fill, int32_t position,
                 int64_t first_cell);
-  void WarnSignalBits(int64_t sx, int64_t s1, int64_t s2, int64_t s3, int64_t rapp, int64_t dx, int64_t d1,
-                      int64_t d2, int64_t d3);
-  void WarnSignalCodes(int32_t sx, int32_t s1, int32_t s2, int32_t s3, int32_t rapp, int32_t dx, int32_t d1,
-                       int32_t d2, int32_t d3, int32_t tempo);
+  void WarnSignalBits(int64_t sx, int64_t s1, int64_t s2, int64_t s3, int64_t rapp, int64_t dx, int64_t d1, int64_t d2,
+                      int64_t d3);
+  void WarnSignalCodes(int32_t sx, int32_t s1, int32_t s2, int32_t s3, int32_t rapp, int32_t dx, int32_t d1, int32_t d2,
+                       int32_t d3, int32_t tempo);
   void WarnSlowdown(int32_t x, int32_t l);
   void WarnStation(const rec_stazione& record, int32_t length);
   void WarnFlagsDropped(const rec_stazione& record, int32_t i, int32_t length, uint8_t par_2, uint8_t par_3);

@@ -67,8 +67,8 @@ TEST_F(TrainReaderPlacementTest, BuiltInSignalsAndSlowdownsArePlaced) {
 
 // Each value of a signal or slowdown line reaches its place in the cells.
 TEST_F(TrainReaderPlacementTest, EveryValueOfALineReachesThePlacement) {
-  WriteTrain({"[generale]", "segnale, 5000, 2, 3, 1, 2, 1, 1, 5, 6, 7, 30",
-              "rallentamento, 30000, 40, 500, 2, 1, 7", "rallentamento, 60000, 40, 500, 2, 0, 7"});
+  WriteTrain({"[generale]", "segnale, 5000, 2, 3, 1, 2, 1, 1, 5, 6, 7, 30", "rallentamento, 30000, 40, 500, 2, 1, 7",
+              "rallentamento, 60000, 40, 500, 2, 0, 7"});
   Read();
   ASSERT_EQ(model.codice_errore, 0);
 
@@ -108,10 +108,10 @@ TEST_F(TrainReaderPlacementTest, APlacementErrorStopsTheReadingAtItsLine) {
     int untouched_cell;  // a cell of a later line, never placed
   };
   const Case cases[] = {
-      {"signal on a station's stop cell",
-       BuiltInWith(kFirstSignalLine, "segnale, 7450, 2, 4, 1, 0, 0, 0, 0, 0, 0, 0"), 16, 7450, 108},
-      {"slowdown starting on a station's stop cell",
-       BuiltInWith(30, "rallentamento, 7450, 30, 350, 1, 1, 0"), 18, 7450, 925},
+      {"signal on a station's stop cell", BuiltInWith(kFirstSignalLine, "segnale, 7450, 2, 4, 1, 0, 0, 0, 0, 0, 0, 0"),
+       16, 7450, 108},
+      {"slowdown starting on a station's stop cell", BuiltInWith(30, "rallentamento, 7450, 30, 350, 1, 1, 0"), 18, 7450,
+       925},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,8 +142,8 @@ TEST_F(TrainReaderPlacementTest, ARangeErrorOfTheLinePlacesTheFirstSignalOrSlowd
 
   model = LineHalfModel();
   model.codice_errore = 15;
-  WriteTrain({"[generale]", Station(1000, 8, 200, 0, 0, "PRIMA"),
-              "segnale, 5000, 2, 4, 1, 0, 0, 0, 0, 0, 0, 0", Station(9000, 12, 300, 0, 0, "SECONDA")});
+  WriteTrain({"[generale]", Station(1000, 8, 200, 0, 0, "PRIMA"), "segnale, 5000, 2, 4, 1, 0, 0, 0, 0, 0, 0, 0",
+              Station(9000, 12, 300, 0, 0, "SECONDA")});
   Read();
   EXPECT_EQ(model.codice_errore, 15);
   EXPECT_EQ(model.posizione_errore, 5000);

@@ -1,5 +1,4 @@
 #include "compiler/readers/train_reader.h"
-#include "compiler/readers/train_reader_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "compiler/fields/runtime_failure.h"
+#include "compiler/readers/train_reader_parts.h"
 #include "tests/support/builtin_train_fixture.h"
 #include "tests/support/train_reading.h"
 
@@ -73,20 +73,62 @@ TEST_F(TrainReaderTest, BuiltInStationsTakeTheirZonesTimesStopCellsAndMarks) {
   };
   const Expected cases[] = {
       {1,
-       {.tipo_stazione = 8, .inizio_zona = -700, .fine_zona = 700, .progressiva = 0, .par_1 = 1,
-        .nome = "CALVISIO P.N.", .par_4 = 4, .par_5 = 1, .par_7 = 2, .par_8 = 1, .par_9 = 1,
-        .par_6 = 0, .sosta = 1, .par_3 = 0, .par_2 = 0, .orario = 29580},
-       13, 12},
+       {.tipo_stazione = 8,
+        .inizio_zona = -700,
+        .fine_zona = 700,
+        .progressiva = 0,
+        .par_1 = 1,
+        .nome = "CALVISIO P.N.",
+        .par_4 = 4,
+        .par_5 = 1,
+        .par_7 = 2,
+        .par_8 = 1,
+        .par_9 = 1,
+        .par_6 = 0,
+        .sosta = 1,
+        .par_3 = 0,
+        .par_2 = 0,
+        .orario = 29580},
+       13,
+       12},
       {2,
-       {.tipo_stazione = 12, .inizio_zona = 7150, .fine_zona = 7550, .progressiva = 7350, .par_1 = 0,
-        .nome = "PRAGELLO", .par_4 = 1, .par_5 = 1, .par_7 = 4, .par_8 = 1, .par_9 = 1, .par_6 = 0,
-        .sosta = 60, .par_3 = 0, .par_2 = 0, .orario = 30120},
-       150, 149},
+       {.tipo_stazione = 12,
+        .inizio_zona = 7150,
+        .fine_zona = 7550,
+        .progressiva = 7350,
+        .par_1 = 0,
+        .nome = "PRAGELLO",
+        .par_4 = 1,
+        .par_5 = 1,
+        .par_7 = 4,
+        .par_8 = 1,
+        .par_9 = 1,
+        .par_6 = 0,
+        .sosta = 60,
+        .par_3 = 0,
+        .par_2 = 0,
+        .orario = 30120},
+       150,
+       149},
       {17,
-       {.tipo_stazione = 4, .inizio_zona = 96750, .fine_zona = 97250, .progressiva = 97000,
-        .par_1 = 1, .nome = "SAMBRETA", .par_4 = 1, .par_5 = 1, .par_7 = 2, .par_8 = 1, .par_9 = 1,
-        .par_6 = 0, .sosta = 1, .par_3 = 0, .par_2 = 0, .orario = 34680},
-       1944, 1943},
+       {.tipo_stazione = 4,
+        .inizio_zona = 96750,
+        .fine_zona = 97250,
+        .progressiva = 97000,
+        .par_1 = 1,
+        .nome = "SAMBRETA",
+        .par_4 = 1,
+        .par_5 = 1,
+        .par_7 = 2,
+        .par_8 = 1,
+        .par_9 = 1,
+        .par_6 = 0,
+        .sosta = 1,
+        .par_3 = 0,
+        .par_2 = 0,
+        .orario = 34680},
+       1944,
+       1943},
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.record.nome);
@@ -140,8 +182,8 @@ TEST_F(TrainReaderTest, StepLines) {
        {"[generale]", "velocita, -500, 100", "velocita, 100, 50"},
        {{0, {20, 0}}, {1, {20, 0}}, {2, {10, 0}}}},
       {"lines at the last position never fill past the last cell",
-       {"[generale]", "velocita, 0, 30", "velocita, 105900, 100", "velocita, 105900, 100",
-        "velocita, 105900, 100", "velocita, 105900, 100", "velocita, 105900, 100"},
+       {"[generale]", "velocita, 0, 30", "velocita, 105900, 100", "velocita, 105900, 100", "velocita, 105900, 100",
+        "velocita, 105900, 100", "velocita, 105900, 100"},
        {{2117, {6, 0}}, {2118, {20, 0}}, {2119, {20, 0}}, {2120, {20, 0}}}},
   };
   for (const Case& c : cases) {
@@ -163,33 +205,80 @@ TEST_F(TrainReaderTest, ZoneRulesByStationKind) {
     std::string line;
     bool first;  // read as the first station rather than the second
     int inizio, fine, par_2, par_3;
-    int stop_cell;                // 0: none
-    std::map<int, int> marks;     // of this station only
+    int stop_cell;             // 0: none
+    std::map<int, int> marks;  // of this station only
   };
   const std::map<int, int> no_marks;
   const Case cases[] = {
-      {"kind 12 with par_3 reaches 50 m further", Station(10000, 12, 300, 0, 1), false, 9850, 10200,
-       0, 1, 203, {{202, 81}, {201, 82}, {200, 83}, {199, 84}}},
-      {"kind 12", Station(10000, 12, 300), false, 9850, 10150, 0, 0, 202,
-       {{201, 81}, {200, 82}, {199, 83}, {198, 84}}},
-      {"kind 5: 150 m past its position, no marks", Station(20000, 5, 300, 0, 1), false, 19700,
-       20150, 0, 0, 402, no_marks},
+      {"kind 12 with par_3 reaches 50 m further",
+       Station(10000, 12, 300, 0, 1),
+       false,
+       9850,
+       10200,
+       0,
+       1,
+       203,
+       {{202, 81}, {201, 82}, {200, 83}, {199, 84}}},
+      {"kind 12", Station(10000, 12, 300), false, 9850, 10150, 0, 0, 202, {{201, 81}, {200, 82}, {199, 83}, {198, 84}}},
+      {"kind 5: 150 m past its position, no marks", Station(20000, 5, 300, 0, 1), false, 19700, 20150, 0, 0, 402,
+       no_marks},
       {"kind 6", Station(20000, 6, 300, 0, 1), false, 19700, 20150, 0, 0, 402, no_marks},
-      {"kind 7: its length both ways", Station(20000, 7, 300, 0, 1), false, 19700, 20300, 0, 0,
-       405, {{404, 81}, {403, 82}, {402, 83}, {401, 84}}},
-      {"kind 8", Station(20000, 8, 300, 0, 1), false, 19700, 20300, 0, 0, 405,
+      {"kind 7: its length both ways",
+       Station(20000, 7, 300, 0, 1),
+       false,
+       19700,
+       20300,
+       0,
+       0,
+       405,
        {{404, 81}, {403, 82}, {402, 83}, {401, 84}}},
-      {"kind 24 still has a stop cell", Station(20000, 24, 400), false, 19800, 20200, 0, 0, 403,
+      {"kind 8",
+       Station(20000, 8, 300, 0, 1),
+       false,
+       19700,
+       20300,
+       0,
+       0,
+       405,
+       {{404, 81}, {403, 82}, {402, 83}, {401, 84}}},
+      {"kind 24 still has a stop cell",
+       Station(20000, 24, 400),
+       false,
+       19800,
+       20200,
+       0,
+       0,
+       403,
        {{402, 81}, {401, 82}, {400, 83}, {399, 84}}},
-      {"kind 25: neither stop cell nor marks", Station(20000, 25, 400, 0, 1), false, 19800, 20250,
-       0, 1, 0, no_marks},
+      {"kind 25: neither stop cell nor marks", Station(20000, 25, 400, 0, 1), false, 19800, 20250, 0, 1, 0, no_marks},
       {"kind 30", Station(20000, 30, 400), false, 19800, 20200, 0, 0, 0, no_marks},
-      {"par_2 is cleared below 600 m", Station(20000, 12, 500, 1), false, 19750, 20250, 0, 0, 404,
+      {"par_2 is cleared below 600 m",
+       Station(20000, 12, 500, 1),
+       false,
+       19750,
+       20250,
+       0,
+       0,
+       404,
        {{403, 81}, {402, 82}, {401, 83}, {400, 84}}},
-      {"par_2 is kept from 600 m", Station(20000, 12, 600, 1), false, 19700, 20300, 1, 0, 405,
+      {"par_2 is kept from 600 m",
+       Station(20000, 12, 600, 1),
+       false,
+       19700,
+       20300,
+       1,
+       0,
+       405,
        {{404, 81}, {403, 82}, {402, 83}, {401, 84}}},
-      {"the first station uses par_3, then loses par_2 and par_3", Station(10000, 12, 600, 1, 1),
-       true, 9700, 10350, 0, 0, 206, {{205, 81}, {204, 82}, {203, 83}, {202, 84}}},
+      {"the first station uses par_3, then loses par_2 and par_3",
+       Station(10000, 12, 600, 1, 1),
+       true,
+       9700,
+       10350,
+       0,
+       0,
+       206,
+       {{205, 81}, {204, 82}, {203, 83}, {202, 84}}},
       {"marks stop above cell 1", Station(0, 8, 200), true, -200, 200, 0, 0, 3, {{2, 81}}},
   };
   const std::string first_station = Station(1000, 8, 200, 0, 0, "PRIMA");
@@ -225,16 +314,14 @@ TEST_F(TrainReaderTest, ZoneRulesByStationKind) {
 
 TEST_F(TrainReaderTest, StopCellOverwritesWhatTheCellHeldAndMarksTouchOnlyAvviso) {
   model.percorso[202] = rec_cella{.tipo_cella = tipo::cartello, .valore_1 = 80, .valore_2 = 7};
-  model.percorso[201] = rec_cella{.tipo_cella = tipo::indicatore_v_max, .valore_1 = 1900, .avviso = 9,
-                                  .pendenza = 100};
+  model.percorso[201] = rec_cella{.tipo_cella = tipo::indicatore_v_max, .valore_1 = 1900, .avviso = 9, .pendenza = 100};
   WriteTrain({"[generale]", Station(10000, 12, 300)});
   Read();
   ASSERT_EQ(model.codice_errore, 0);
   EXPECT_EQ(model.percorso[202].tipo_cella, tipo::fermata_stazione);
   EXPECT_EQ(model.percorso[202].valore_1, 1);
   EXPECT_EQ(model.percorso[202].valore_2, 7);
-  const rec_cella marked{.tipo_cella = tipo::indicatore_v_max, .valore_1 = 1900, .avviso = 81,
-                         .pendenza = 100};
+  const rec_cella marked{.tipo_cella = tipo::indicatore_v_max, .valore_1 = 1900, .avviso = 81, .pendenza = 100};
   EXPECT_EQ(model.percorso[201], marked);
 }
 
@@ -250,17 +337,13 @@ TEST_F(TrainReaderTest, ErrorStops) {
   };
   const Case cases[] = {
       {"station position not a multiple of 50",
-       BuiltInWith(kSecondStationLine, "stazione, 7351, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 60, 8,22,0, X"),
-       8, 7351, 2},
+       BuiltInWith(kSecondStationLine, "stazione, 7351, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 60, 8,22,0, X"), 8, 7351, 2},
       {"station length not a multiple of 100",
-       BuiltInWith(kSecondStationLine, "stazione, 7350, 12, 450, 0, 0, 0, 1,1,0, 4,1,1, 60, 8,22,0, X"),
-       9, 7350, 2},
-      {"zone too close to the previous one", BuiltInWith(kSecondStationLine, Station(1000, 12, 400)),
-       22, 1000, 2},
+       BuiltInWith(kSecondStationLine, "stazione, 7350, 12, 450, 0, 0, 0, 1,1,0, 4,1,1, 60, 8,22,0, X"), 9, 7350, 2},
+      {"zone too close to the previous one", BuiltInWith(kSecondStationLine, Station(1000, 12, 400)), 22, 1000, 2},
       {"zone ending within the first 100 m", BuiltInWith(kFirstStationLine, Station(0, 12, 100)), 24,
        kUntouchedPosition, 1},
-      {"zone ending at 100 m", BuiltInWith(kFirstStationLine, Station(0, 12, 200)), 24,
-       kUntouchedPosition, 1},
+      {"zone ending at 100 m", BuiltInWith(kFirstStationLine, Station(0, 12, 200)), 24, kUntouchedPosition, 1},
       {"code change on a stop cell",
        Append(BuiltInUpTo(kLastSignalLine), {"[codici]", "abbattimento, 7500, 150", "[fine]"}), 7, 7500, 17},
   };
@@ -281,19 +364,16 @@ TEST_F(TrainReaderTest, ErrorStops) {
 }
 
 TEST_F(TrainReaderTest, AStoppedStationKeepsWhatWasReadBeforeTheStop) {
-  WriteTrain(BuiltInWith(kSecondStationLine,
-                         "stazione, 7351, 12, 400, 1, 1, 1, 1,1,0, 4,1,1, 60, 8,22,0, X"));
+  WriteTrain(BuiltInWith(kSecondStationLine, "stazione, 7351, 12, 400, 1, 1, 1, 1,1,0, 4,1,1, 60, 8,22,0, X"));
   Read();
   ASSERT_EQ(model.codice_errore, 8);
   EXPECT_EQ(Describe(model.stazioni[2]), Describe(rec_stazione{.progressiva = 7351, .nome = ""}));
 
   model.stazioni[2] = rec_stazione{};
-  WriteTrain(BuiltInWith(kSecondStationLine,
-                         "stazione, 7350, 12, 450, 1, 1, 1, 1,1,0, 4,1,1, 60, 8,22,0, X"));
+  WriteTrain(BuiltInWith(kSecondStationLine, "stazione, 7350, 12, 450, 1, 1, 1, 1,1,0, 4,1,1, 60, 8,22,0, X"));
   Read();
   ASSERT_EQ(model.codice_errore, 9);
-  EXPECT_EQ(Describe(model.stazioni[2]),
-            Describe(rec_stazione{.tipo_stazione = 12, .progressiva = 7350, .nome = ""}));
+  EXPECT_EQ(Describe(model.stazioni[2]), Describe(rec_stazione{.tipo_stazione = 12, .progressiva = 7350, .nome = ""}));
 
   // A station refused for its spacing or its zone is stored whole, with its
   // stop cell.
@@ -330,8 +410,7 @@ TEST_F(TrainReaderTest, StationsStopBeforeReachingTheCaptionRecords) {
     model.percorso.assign(2121, rec_cella{});
     model.codice_errore = 0;
     std::vector<std::string> lines = {"[generale]"};
-    for (int n = 1; n <= c.stations; ++n)
-      lines.push_back(Station(1000 * n, 12, 300, 0, 0, "S" + std::to_string(n)));
+    for (int n = 1; n <= c.stations; ++n) lines.push_back(Station(1000 * n, 12, 300, 0, 0, "S" + std::to_string(n)));
     lines.push_back("sabbia, 999");
     WriteTrain(lines);
     model.stazioni[kRecordTreno].par_4 = 300;
@@ -398,9 +477,8 @@ TEST_F(TrainReaderTest, ProgressiveCheckAfterACleanRead) {
     int code;
   };
   const Case cases[] = {
-      {kRecordProgressivaTre, 125, 97100, 2},  {kRecordProgressivaTre, 0, 97125, 2},
-      {kRecordProgressivaDue, 0, 30, 2},       {kRecordProgressivaUno, -75, 0, 2},
-      {kRecordProgressivaUno, -50, 1000, 0},   {kRecordProgressivaDue, 100, 0, 0},
+      {kRecordProgressivaTre, 125, 97100, 2}, {kRecordProgressivaTre, 0, 97125, 2},  {kRecordProgressivaDue, 0, 30, 2},
+      {kRecordProgressivaUno, -75, 0, 2},     {kRecordProgressivaUno, -50, 1000, 0}, {kRecordProgressivaDue, 100, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "record " << c.record << ": " << c.inizio << ", " << c.fine);
@@ -477,8 +555,8 @@ TEST_F(TrainReaderTest, ARangeErrorOfTheLineStopsAtTheFirstSignalOrSlowdown) {
 
   model = LineHalfModel();
   model.codice_errore = 15;
-  WriteTrain({"[generale]", Station(1000, 8, 200, 0, 0, "PRIMA"),
-              "segnale, 5000, 2, 4, 1, 0, 0, 0, 0, 0, 0, 0", Station(9000, 12, 300, 0, 0, "SECONDA")});
+  WriteTrain({"[generale]", Station(1000, 8, 200, 0, 0, "PRIMA"), "segnale, 5000, 2, 4, 1, 0, 0, 0, 0, 0, 0, 0",
+              Station(9000, 12, 300, 0, 0, "SECONDA")});
   Read();
   EXPECT_EQ(model.codice_errore, 15);
   EXPECT_EQ(model.posizione_errore, 5000);
@@ -544,10 +622,10 @@ TEST_F(TrainReaderTest, KeywordFields) {
       {"a comment field is passed over", {"[generale]", "-- nota, sabbia, 7"}, 7},
       {"the third field is taken whatever it holds", {"[generale]", "- a, - b, sabbia-c, 9"}, 9},
       {"a third comment field is tested and matches nothing", {"[generale]", "- a, - b, - c, sabbia, 9"}, 9},
-      {"a field after a comment that ends the file is not tested",
-       {"[generale]", "sabbia, 5", "- nota", "sabbia"}, 5},
+      {"a field after a comment that ends the file is not tested", {"[generale]", "sabbia, 5", "- nota", "sabbia"}, 5},
       {"a field after two comments that ends the file is not tested",
-       {"[generale]", "sabbia, 5", "- nota", "- altra", "sabbia"}, 5},
+       {"[generale]", "sabbia, 5", "- nota", "- altra", "sabbia"},
+       5},
       {"a keyword field that ends the file is not tested", {"[generale]", "sabbia, 5", "sabbia"}, 5},
       {"lines after the end marker are read", {"[generale]", "[fine]", "sabbia, 11"}, 11},
       {"a value on the next line", {"[generale]", "sabbia,", "    12"}, 12},
@@ -594,9 +672,11 @@ TEST_F(TrainReaderTest, RunTimeFailuresLeaveForTheTrap) {
          EXPECT_EQ(m.percorso[1].velocita_limite, 6);
          EXPECT_EQ(m.percorso[2].velocita_limite, 0);
        }},
-      {"a speed whose fifth is negative", {"[generale]", "velocita, 0, -3", "velocita, 100, 30"},
+      {"a speed whose fifth is negative",
+       {"[generale]", "velocita, 0, -3", "velocita, 100, 30"},
        [](const ScenarioModel&) {}},
-      {"the last speed's fifth passes a Byte at the closing fill", {"[generale]", "velocita, 0, 1278"},
+      {"the last speed's fifth passes a Byte at the closing fill",
+       {"[generale]", "velocita, 0, 1278"},
        [](const ScenarioModel& m) { EXPECT_EQ(m.percorso[0].velocita_limite, 0); }},
       {"a station kind outside a Byte", BuiltInWith(kThirdStationLine, Station(14350, 300, 500)),
        [](const ScenarioModel& m) {
@@ -607,10 +687,12 @@ TEST_F(TrainReaderTest, RunTimeFailuresLeaveForTheTrap) {
        Append(BuiltInUpTo(kFirstStationLine), {"stazione,    7350, 12,  400,  1, 1"}),
        [](const ScenarioModel& m) {
          EXPECT_EQ(m.stazioni[1].nome, "CALVISIO P.N.");
-         EXPECT_EQ(Describe(m.stazioni[2]),
-                   Describe(rec_stazione{.tipo_stazione = 12, .progressiva = 7350, .par_1 = 1, .nome = "", .par_2 = 1}));
+         EXPECT_EQ(
+             Describe(m.stazioni[2]),
+             Describe(rec_stazione{.tipo_stazione = 12, .progressiva = 7350, .par_1 = 1, .nome = "", .par_2 = 1}));
        }},
-      {"a clock value outside an Integer", {"[generale]", "orologio, 8 40000 0"},
+      {"a clock value outside an Integer",
+       {"[generale]", "orologio, 8 40000 0"},
        [](const ScenarioModel& m) { EXPECT_EQ(m.stazioni[kRecordTreno].par_7, 8); }},
       {"a timetable time beyond a Long",
        {"[generale]", "stazione, 1000, 8, 200, 0,0,0, 0,0,0, 4,1,1, 0, 1000000,0,0, LONTANA"},
@@ -619,9 +701,11 @@ TEST_F(TrainReaderTest, RunTimeFailuresLeaveForTheTrap) {
          EXPECT_EQ(m.stazioni[1].orario, 0);
          EXPECT_EQ(m.stazioni[1].fine_zona, 0);
        }},
-      {"a zone start beyond a Long", {"[generale]", Station(-2147483600, 8, 100)},
+      {"a zone start beyond a Long",
+       {"[generale]", Station(-2147483600, 8, 100)},
        [](const ScenarioModel& m) { EXPECT_EQ(m.stazioni[1].inizio_zona, 0); }},
-      {"a rounded zone start beyond a Long", {"[generale]", Station(-2147483600, 12, 200)},
+      {"a rounded zone start beyond a Long",
+       {"[generale]", Station(-2147483600, 12, 200)},
        [](const ScenarioModel& m) { EXPECT_EQ(m.stazioni[1].progressiva, -2147483600); }},
       {"a zone start beyond a Long from a negative length",
        {"[generale]", Station(1000, 8, -2147483600)},
@@ -629,15 +713,14 @@ TEST_F(TrainReaderTest, RunTimeFailuresLeaveForTheTrap) {
          EXPECT_EQ(m.stazioni[1].tipo_stazione, 8);
          EXPECT_EQ(m.stazioni[1].inizio_zona, 0);
        }},
-      {"marks beyond the last cell", {"[generale]", Station(105200, 12, 2000)},
+      {"marks beyond the last cell",
+       {"[generale]", Station(105200, 12, 2000)},
        [](const ScenarioModel& m) {
          EXPECT_EQ(m.stazioni[1].inizio_zona, 104200);
          EXPECT_EQ(m.stazioni[1].fine_zona, 106200);
        }},
-      {"a code change before cell 0", {"[generale]", "abbattimento, -100, 5"},
-       [](const ScenarioModel&) {}},
-      {"a position that is no number", {"[generale]", "velocita, 10.5, 30"},
-       [](const ScenarioModel&) {}},
+      {"a code change before cell 0", {"[generale]", "abbattimento, -100, 5"}, [](const ScenarioModel&) {}},
+      {"a position that is no number", {"[generale]", "velocita, 10.5, 30"}, [](const ScenarioModel&) {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,10 +54,9 @@ AfterLine TrainServiceReading::ReadStation() {
           const std::vector<PlaceWritten> after = PlacesWritten(fields_.Unread(), fields_.UnreadLine(), "stazione");
           const std::optional<int32_t> next =
               after.empty() ? std::nullopt : std::optional<int32_t>(after.front().place);
-          const bool previous_out =
-              p <= previous.progressiva && previous_station_at_.line > 0 && next &&
-              ((i == 2 && p == 0) ||
-               ((i == 2 || stazione(model_, i - 2).progressiva < p) && *next > p && *next < previous.progressiva));
+          const bool previous_out = p <= previous.progressiva && previous_station_at_.line > 0 && next &&
+                                    ((i == 2 && p == 0) || ((i == 2 || stazione(model_, i - 2).progressiva < p) &&
+                                                            *next > p && *next < previous.progressiva));
           if (previous_out)
             source_.ExplainStop(previous_station_at_,
                                 causes::StationOutOfOrder(previous, record, fields_.keyword_position().line, *next));
@@ -110,8 +109,7 @@ AfterLine TrainServiceReading::ReadStationFields(rec_stazione& record, int32_t* 
     for (size_t f = 0; f < 3; ++f) {
       if (flags[f] <= 1) continue;
       warn_->Warn(ValueAt(3 + f), WarningKind::UnknownCode,
-                  "the station's par_" + std::to_string(f + 1) + " " + std::to_string(flags[f]) +
-                      " is a flag, 0 or 1" +
+                  "the station's par_" + std::to_string(f + 1) + " " + std::to_string(flags[f]) + " is a flag, 0 or 1" +
                       (f == 2 ? ": the zone reads it only as 0 or not 0, as 1, and it is stored as it stands"
                               : ": it is stored as it stands") +
                       "; write 0 or 1");
@@ -119,11 +117,11 @@ AfterLine TrainServiceReading::ReadStationFields(rec_stazione& record, int32_t* 
     warn_->TextRead("station name", record.nome, fields_.last_text());
     if (hours != 0 || minutes != 0 || seconds != 0) WarnTimeOfDay("the timetable's", hours, minutes, seconds, 13);
   }
-  record.orario = NamingCause(
-      [&] { return AddLong(MultiplyLong(AddLong(MultiplyLong(hours, 60), minutes), 60), seconds); },
-      [&](RuntimeFailure& failure) {
-        failure.SetCause(ValueAt(13), causes::TimetableOverflow(hours, minutes, seconds));
-      });
+  record.orario =
+      NamingCause([&] { return AddLong(MultiplyLong(AddLong(MultiplyLong(hours, 60), minutes), 60), seconds); },
+                  [&](RuntimeFailure& failure) {
+                    failure.SetCause(ValueAt(13), causes::TimetableOverflow(hours, minutes, seconds));
+                  });
   return AfterLine::GoOn;
 }
 
@@ -142,8 +140,7 @@ void TrainServiceReading::SetStationZone(rec_stazione& record, int32_t i, int32_
     record.par_3 = 0;
   } else {
     record.inizio_zona = RoundToLong(p - length / 2.0);
-    record.fine_zona = record.par_3 != 0 ? RoundToLong(p + length / 2.0 + 50.0)
-                                         : RoundToLong(p + length / 2.0);
+    record.fine_zona = record.par_3 != 0 ? RoundToLong(p + length / 2.0 + 50.0) : RoundToLong(p + length / 2.0);
   }
   if (length < 600) record.par_2 = 0;
   if (i == 1) {

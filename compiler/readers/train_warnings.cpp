@@ -1,7 +1,5 @@
 // The warnings of the train service reader: told only while an observer
 // listens, about lines that compile but not as their author may think.
-#include "compiler/readers/train_reader_parts.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -13,6 +11,7 @@
 #include "compiler/fields/keyword_match.h"
 #include "compiler/fields/model_access.h"
 #include "compiler/fields/source_warnings.h"
+#include "compiler/readers/train_reader_parts.h"
 
 namespace scenario {
 
@@ -90,8 +89,8 @@ void TrainServiceReading::WarnRunOut(const std::string& item, int32_t position) 
   const int32_t length = model_.stazioni[kRecordDatiGenerali].fine_zona;
   if (position <= length) return;
   warn_->Warn(ws_.at, WarningKind::RunOut,
-              item + " at " + Metres(position) + " lies beyond the end of the line at " + Metres(length) +
-                  ", in the " + Metres(kLunghezzaAggiunta) + " run-out after it");
+              item + " at " + Metres(position) + " lies beyond the end of the line at " + Metres(length) + ", in the " +
+                  Metres(kLunghezzaAggiunta) + " run-out after it");
 }
 
 // A step not beyond the step of its kind before it.
@@ -101,8 +100,8 @@ void TrainServiceReading::WarnStep(const char* kind, bool& seen, int32_t& previo
   // first-step cause lies at that line, told there.
   std::optional<PlaceWritten> earlier;
   if (!seen && first_cell > 0)
-    for (const PlaceWritten& later :
-         PlacesWritten(fields_.Unread(), fields_.UnreadLine(), std::string_view(kind) == "speed" ? "velocita" : "aderenza"))
+    for (const PlaceWritten& later : PlacesWritten(fields_.Unread(), fields_.UnreadLine(),
+                                                   std::string_view(kind) == "speed" ? "velocita" : "aderenza"))
       if (later.place < position && later.line > ws_.at.line) {
         earlier = later;
         break;
@@ -114,11 +113,12 @@ void TrainServiceReading::WarnStep(const char* kind, bool& seen, int32_t& previo
                     "): steps are read in the order they are written, so the route before that one, up to cell " +
                     std::to_string(first_cell - 1) + ", has the " + kind +
                     " 0, and this step, read where it stands, replaces the value of the step read before it; write "
-                    "this line before line " + std::to_string(ws_.at.line));
+                    "this line before line " +
+                    std::to_string(ws_.at.line));
   else if (!seen && first_cell > 0)
     warn_->Warn(ws_.at, WarningKind::FirstStep,
-                std::string("the first ") + kind + " step is at " + Metres(position) + ": the route before it, up to cell " +
-                    std::to_string(first_cell - 1) + ", has the " + kind +
+                std::string("the first ") + kind + " step is at " + Metres(position) +
+                    ": the route before it, up to cell " + std::to_string(first_cell - 1) + ", has the " + kind +
                     " 0; write the first step at 0 m");
   // A step told of already at its line (written after the first step) is
   // told once.
@@ -133,9 +133,8 @@ void TrainServiceReading::WarnStep(const char* kind, bool& seen, int32_t& previo
     if (first_cell > 0)
       warn_->Warn(ws_.at, WarningKind::PositionBack,
                   std::string("the ") + kind + " step at " + Metres(position) + behind +
-                      ": the previous value keeps one more route cell, cell " +
-                      std::to_string(fill.index) + ", and this one applies from cell " +
-                      std::to_string(fill.index + 1) + " on");
+                      ": the previous value keeps one more route cell, cell " + std::to_string(fill.index) +
+                      ", and this one applies from cell " + std::to_string(fill.index + 1) + " on");
     else
       warn_->Warn(ws_.at, WarningKind::PositionBack,
                   std::string("the ") + kind + " step at " + Metres(position) + " is not beyond the previous one at " +
@@ -163,9 +162,8 @@ void TrainServiceReading::WarnSignalBits(int64_t sx, int64_t s1, int64_t s2, int
   const int64_t code = sx * 3 + dx;
   if (fits(sx * 3) && fits(code) && fits(code * 10) && (code * 10 + 1 < 0 || code * 10 + 4 > 255))
     warn_->Warn(ValueAt(1), WarningKind::LowBits,
-                "the signal's approach marks, (sx × 3 + dx) × 10 + 1 to 4 = " + std::to_string(code * 10 + 1) +
-                    " to " + std::to_string(code * 10 + 4) +
-                    ", do not fit a byte (0 to 255): only their low 8 bits are kept, " +
+                "the signal's approach marks, (sx × 3 + dx) × 10 + 1 to 4 = " + std::to_string(code * 10 + 1) + " to " +
+                    std::to_string(code * 10 + 4) + ", do not fit a byte (0 to 255): only their low 8 bits are kept, " +
                     std::to_string(Low8(code * 10 + 1)) + " to " + std::to_string(Low8(code * 10 + 4)) +
                     "; write sx and dx so that sx × 3 + dx lies from 0 to 25");
 }
@@ -198,20 +196,23 @@ void TrainServiceReading::WarnSignalCodes(int32_t sx, int32_t s1, int32_t s2, in
                     " lies from 1 to 100, and every such tempo is compiled as 101; write 0, or 101 to 255");
   else if (sx != 2 && tempo != 0)
     warn_->Warn(ValueAt(10), WarningKind::UnknownCode,
-                "the signal's tempo " + std::to_string(tempo) + " is dropped: only a signal with sx 2 keeps its "
-                "tempo, and this one has sx " + std::to_string(sx) + "; write 0, or sx 2");
+                "the signal's tempo " + std::to_string(tempo) +
+                    " is dropped: only a signal with sx 2 keeps its "
+                    "tempo, and this one has sx " +
+                    std::to_string(sx) + "; write 0, or sx 2");
 }
 
 void TrainServiceReading::WarnSlowdown(int32_t x, int32_t l) {
   WarnRunOut("the slowdown", x);
   if (x <= 1500)
     warn_->Warn(ws_.at, WarningKind::NoWarningBoard,
-                "the slowdown at " + Metres(x) + " starts within the first 1500 m of the route: it gets no warning "
-                "board 1200 m before it, and its f_ta is taken as 0; start it after 1500 m for a board");
+                "the slowdown at " + Metres(x) +
+                    " starts within the first 1500 m of the route: it gets no warning "
+                    "board 1200 m before it, and its f_ta is taken as 0; start it after 1500 m for a board");
   if (l < 0) {
-    warn_->Warn(ws_.at, WarningKind::NegativeLength,
-                "the slowdown at " + Metres(x) + " has a negative length, " + Metres(l) +
-                    ": its end lies before its start");
+    warn_->Warn(
+        ws_.at, WarningKind::NegativeLength,
+        "the slowdown at " + Metres(x) + " has a negative length, " + Metres(l) + ": its end lies before its start");
   } else if (round_half_even(InCells(x) + 1) == round_half_even(InCells(static_cast<double>(x) + l) + 1)) {
     warn_->Warn(ws_.at, WarningKind::CellReplaced,
                 "the slowdown at " + Metres(x) + " is " + Metres(l) +
@@ -250,8 +251,11 @@ void TrainServiceReading::WarnFlagsDropped(const rec_stazione& record, int32_t i
                   SourceEdit{"Write 0", ValueAt(4), EditReach::Field, "0"});
   else if (par_2 != 0 && record.par_2 == 0)
     warn_->Warn(ValueAt(4), WarningKind::ValueDropped,
-                "the par_2 " + std::to_string(par_2) + " of " + station + " is stored as 0: a station shorter than "
-                    "600 m (this one is " + std::to_string(length) + " m) keeps no par_2; write 0, or make the "
+                "the par_2 " + std::to_string(par_2) + " of " + station +
+                    " is stored as 0: a station shorter than "
+                    "600 m (this one is " +
+                    std::to_string(length) +
+                    " m) keeps no par_2; write 0, or make the "
                     "station 600 m long or more");
   if (par_3 != 0 && record.par_3 == 0) {
     const uint8_t t = record.tipo_stazione;
@@ -295,7 +299,8 @@ void TrainServiceReading::WarnMarksReplaced(const std::string& item, const std::
       auto same = std::find_if(lost.begin(), lost.end(), [&](const Lost& l) {
         return l.owner == writer->second.first && l.line == writer->second.second;
       });
-      if (same == lost.end()) same = lost.insert(lost.end(), Lost{writer->second.first, writer->second.second, {}, {}, {}});
+      if (same == lost.end())
+        same = lost.insert(lost.end(), Lost{writer->second.first, writer->second.second, {}, {}, {}});
       same->cells.push_back(std::to_string(cells[i]));
       same->was.push_back(std::to_string(before[i]));
       same->now.push_back(std::to_string(now));
@@ -308,31 +313,50 @@ void TrainServiceReading::WarnMarksReplaced(const std::string& item, const std::
                 "the approach marks of " + item + " are written over those of " + l.owner + " (line " +
                     std::to_string(l.line) + ") in route " + (one ? "cell " : "cells ") + Joined(l.cells) + ": " +
                     (one ? "the mark " : "the marks ") + Joined(l.was) + (one ? " becomes " : " become ") +
-                    Joined(l.now) + ", as a cell keeps only the mark written last, and " + l.owner +
-                    " loses " + (one ? "it" : "them") + "; move one of the two so that their marks do not meet");
+                    Joined(l.now) + ", as a cell keeps only the mark written last, and " + l.owner + " loses " +
+                    (one ? "it" : "them") + "; move one of the two so that their marks do not meet");
   }
 }
 
 void TrainServiceReading::WarnStopCellTaken(const rec_stazione& record, const rec_cella& cell, int64_t k) {
   const char* held = "an item";
   switch (cell.tipo_cella) {
-    case tipo::segnale: held = "a signal"; break;
-    case tipo::fine_rallentamento: held = "a slowdown's end"; break;
-    case tipo::inizio_rallentamento: held = "a slowdown's start"; break;
-    case tipo::avviso_rallentamento: held = "a slowdown's warning board"; break;
-    case tipo::prima_dell_avviso: held = "a cell before a slowdown's warning board"; break;
-    case tipo::indicatore_v_max: held = "a maximum-speed indicator"; break;
-    case tipo::fermata_stazione: held = "another station's stop cell"; break;
+    case tipo::segnale:
+      held = "a signal";
+      break;
+    case tipo::fine_rallentamento:
+      held = "a slowdown's end";
+      break;
+    case tipo::inizio_rallentamento:
+      held = "a slowdown's start";
+      break;
+    case tipo::avviso_rallentamento:
+      held = "a slowdown's warning board";
+      break;
+    case tipo::prima_dell_avviso:
+      held = "a cell before a slowdown's warning board";
+      break;
+    case tipo::indicatore_v_max:
+      held = "a maximum-speed indicator";
+      break;
+    case tipo::fermata_stazione:
+      held = "another station's stop cell";
+      break;
     case tipo::cambio_codice:
-    case tipo::cambio_codice_abbattimento: held = "a code change"; break;
-    case tipo::cartello: held = "an indication board"; break;
-    default: break;
+    case tipo::cambio_codice_abbattimento:
+      held = "a code change";
+      break;
+    case tipo::cartello:
+      held = "an indication board";
+      break;
+    default:
+      break;
   }
   const std::string holder = HolderOf(k);
   if (!holder.empty()) held = holder.c_str();
   warn_->Warn(ws_.at, WarningKind::CellReplaced,
-              "the stop cell of the station '" + record.nome + "' (route cell " + std::to_string(k) + ") replaces " + held +
-                  " that stood there");
+              "the stop cell of the station '" + record.nome + "' (route cell " + std::to_string(k) + ") replaces " +
+                  held + " that stood there");
 }
 
 }  // namespace train_reading

@@ -31,8 +31,7 @@ std::string HeldElsewhereReason(std::chrono::milliseconds limit) {
 }
 
 Status LockDirectoryOnDisk(const std::string& directory, std::chrono::milliseconds limit,
-                           const std::function<void()>& waiting,
-                           std::unique_ptr<DirectoryLock>* lock) {
+                           const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock) {
   lock->reset();
   std::unique_ptr<OpenLockFile> file;
   const Status opened = OpenDirectoryLockFile(directory, &file);
@@ -51,8 +50,7 @@ Status LockDirectoryOnDisk(const std::string& directory, std::chrono::millisecon
       told = true;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline)
-      return Status::Error(kLockOperation, StatusCode::HeldElsewhere, HeldElsewhereReason(limit));
+    if (now >= deadline) return Status::Error(kLockOperation, StatusCode::HeldElsewhere, HeldElsewhereReason(limit));
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }

@@ -51,7 +51,6 @@ std::string HeldElsewhereReason(std::chrono::milliseconds limit);
 // locked (`*lock` stays empty): no run can change anything in it, and the
 // run's first write names the failure.
 Status LockDirectoryOnDisk(const std::string& directory, std::chrono::milliseconds limit,
-                           const std::function<void()>& waiting,
-                           std::unique_ptr<DirectoryLock>* lock);
+                           const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock);
 
 }  // namespace scenario

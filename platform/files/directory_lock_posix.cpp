@@ -65,14 +65,14 @@ Status OpenDirectoryLockFile(const std::string& directory, std::unique_ptr<OpenL
   }
   if (fd < 0) {
     const int open_error = errno;
-    return LockError(CodeOfErrno(open_error), "cannot open the lock file '" + std::string(kLockFileName) +
-                                                  "': " + std::strerror(open_error));
+    return LockError(CodeOfErrno(open_error),
+                     "cannot open the lock file '" + std::string(kLockFileName) + "': " + std::strerror(open_error));
   }
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return LockError(StatusCode::InTheWay, "'" + std::string(kLockFileName) +
-                     "' is not a regular file; remove it and start again");
+    return LockError(StatusCode::InTheWay,
+                     "'" + std::string(kLockFileName) + "' is not a regular file; remove it and start again");
   }
   *file = std::make_unique<FlockFile>(fd);
   return Status::Ok();

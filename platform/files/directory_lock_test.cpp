@@ -27,7 +27,8 @@ TEST(DirectoryLock, ASecondTakingWaitsForTheFirstToLetGo) {
   int told = 0;
   std::unique_ptr<DirectoryLock> second;
   const auto start = std::chrono::steady_clock::now();
-  Status status = LockDirectoryOnDisk(dir.path().string(), 150ms, [&] { ++told; }, &second);
+  Status status = LockDirectoryOnDisk(
+      dir.path().string(), 150ms, [&] { ++told; }, &second);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_FALSE(status.ok());
   EXPECT_EQ(status.operation(), "lock the directory");
@@ -43,7 +44,8 @@ TEST(DirectoryLock, ASecondTakingWaitsForTheFirstToLetGo) {
     first.reset();
   });
   told = 0;
-  status = LockDirectoryOnDisk(dir.path().string(), 10s, [&] { ++told; }, &second);
+  status = LockDirectoryOnDisk(
+      dir.path().string(), 10s, [&] { ++told; }, &second);
   letting_go.join();
   EXPECT_TRUE(status.ok()) << status.reason();
   EXPECT_NE(second, nullptr);
@@ -55,7 +57,9 @@ TEST(DirectoryLock, AFreeDirectoryIsTakenAtOnceWithoutAWord) {
   int told = 0;
   for (int round = 0; round < 2; ++round) {  // the second finds the lock file there
     std::unique_ptr<DirectoryLock> lock;
-    ASSERT_TRUE(LockDirectoryOnDisk(dir.path().string(), 0ms, [&] { ++told; }, &lock).ok());
+    ASSERT_TRUE(LockDirectoryOnDisk(
+                    dir.path().string(), 0ms, [&] { ++told; }, &lock)
+                    .ok());
     EXPECT_NE(lock, nullptr);
   }
   EXPECT_EQ(told, 0);
@@ -83,20 +87,21 @@ TEST(DirectoryLock, AMissingDirectoryFails) {
   std::unique_ptr<DirectoryLock> lock;
   const Status status = LockDirectoryOnDisk((dir.path() / "none").string(), 0ms, nullptr, &lock);
   EXPECT_FALSE(status.ok());
-  EXPECT_NE(status.reason().find(testing_support::MissingDirectoryReason()), std::string::npos)
-      << status.reason();
+  EXPECT_NE(status.reason().find(testing_support::MissingDirectoryReason()), std::string::npos) << status.reason();
 }
 
 TEST(DirectoryLock, TheWaitLimitComesFromTheEnvironmentOnlyWhenItIsANumber) {
   const struct {
     const char* value;  // nullptr: unset
     std::chrono::milliseconds limit;
-  } table[] = {{nullptr, 60s}, {"", 60s}, {"250", 250ms}, {"0", 0ms},
-               {"-5", 60s},    {"2s", 60s}, {"99999999999999999999", 60s}};
+  } table[] = {
+      {nullptr, 60s}, {"", 60s}, {"250", 250ms}, {"0", 0ms}, {"-5", 60s}, {"2s", 60s}, {"99999999999999999999", 60s}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.value ? row.value : "(unset)");
-    if (row.value) testing_support::SetEnvironment(kLockWaitVariable, row.value);
-    else testing_support::SetEnvironment(kLockWaitVariable, std::nullopt);
+    if (row.value)
+      testing_support::SetEnvironment(kLockWaitVariable, row.value);
+    else
+      testing_support::SetEnvironment(kLockWaitVariable, std::nullopt);
     EXPECT_EQ(LockWaitLimit(), row.limit);
   }
   testing_support::SetEnvironment(kLockWaitVariable, std::nullopt);

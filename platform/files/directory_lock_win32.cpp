@@ -23,18 +23,14 @@ class LockedFile : public OpenLockFile {
   HANDLE file_;
 };
 
-Status LockError(StatusCode code, const std::string& reason) {
-  return Status::Error(kLockOperation, code, reason);
-}
+Status LockError(StatusCode code, const std::string& reason) { return Status::Error(kLockOperation, code, reason); }
 
 Status LockedFile::TryLock() {
   OVERLAPPED whole = {};
-  if (LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
-                 &whole))
+  if (LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole))
     return Status::Ok();
   const DWORD error = GetLastError();
-  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
-    return LockError(StatusCode::HeldElsewhere, "");
+  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return LockError(StatusCode::HeldElsewhere, "");
   return LockError(win32::CodeOf(error), win32::ErrorText(error));
 }
 
@@ -42,11 +38,8 @@ Status LockedFile::TryLock() {
 // Never through a reparse point (a symbolic link or junction): it is opened
 // as itself and then refused as no regular file.
 HANDLE OpenLockFileHandle(const std::wstring& path, DWORD access, DWORD disposition) {
-  return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, disposition,
-                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT |
-                         FILE_FLAG_BACKUP_SEMANTICS,
-                     nullptr);
+  return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 }  // namespace
@@ -67,23 +60,21 @@ Status OpenDirectoryLockFile(const std::string& directory, std::unique_ptr<OpenL
       if (attributes == INVALID_FILE_ATTRIBUTES &&
           (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_ACCESS_DENIED))
         return Status::Ok();
-      return LockError(win32::CodeOf(create_error), "cannot open the lock file '" +
-                                                        std::string(kLockFileName) +
+      return LockError(win32::CodeOf(create_error), "cannot open the lock file '" + std::string(kLockFileName) +
                                                         "': " + win32::ErrorText(create_error));
     }
   }
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    return LockError(win32::CodeOf(error), "cannot open the lock file '" +
-                                               std::string(kLockFileName) +
-                                               "': " + win32::ErrorText(error));
+    return LockError(win32::CodeOf(error),
+                     "cannot open the lock file '" + std::string(kLockFileName) + "': " + win32::ErrorText(error));
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info) ||
       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
     CloseHandle(handle);
-    return LockError(StatusCode::InTheWay, "'" + std::string(kLockFileName) +
-                     "' is not a regular file; remove it and start again");
+    return LockError(StatusCode::InTheWay,
+                     "'" + std::string(kLockFileName) + "' is not a regular file; remove it and start again");
   }
 
   *file = std::make_unique<LockedFile>(handle);

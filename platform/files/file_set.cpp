@@ -35,9 +35,9 @@ std::string NameOf(const std::string& path) {
 // a name) for a set's record, of this process and that no file has now.
 std::string UnusedTemporaryPath(FileSystem& files, const Workspace& workspace, const std::string& name) {
   for (unsigned long counter = 0;; ++counter) {
-    const std::string path = workspace.PathOf(
-        name.empty() ? SetRecordNameFor(files.ProcessNumber(), counter)
-                     : TemporaryNameFor(name, files.ProcessNumber(), counter, TemporaryKind::OldFile));
+    const std::string path =
+        workspace.PathOf(name.empty() ? SetRecordNameFor(files.ProcessNumber(), counter)
+                                      : TemporaryNameFor(name, files.ProcessNumber(), counter, TemporaryKind::OldFile));
     if (!files.FileExists(path)) return path;
   }
 }
@@ -119,8 +119,7 @@ std::optional<std::vector<Member>> ReadRecord(const Workspace& workspace, std::s
     const auto plain = [](const std::string& name) {
       return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
     };
-    if (!plain(target) || !plain(fresh) || !IsTemporaryName(fresh, &process, &kind) ||
-        kind != TemporaryKind::NewFile)
+    if (!plain(target) || !plain(fresh) || !IsTemporaryName(fresh, &process, &kind) || kind != TemporaryKind::NewFile)
       return std::nullopt;
     if (!aside.empty() && (!plain(aside) || !IsTemporaryName(aside, &process, &kind) || kind != TemporaryKind::OldFile))
       return std::nullopt;
@@ -149,9 +148,12 @@ Obstacle ObstacleOf(FileSystem& files, const Status& failure, const std::string&
 
 [[noreturn]] void Fail(const Status& failure, const std::string& name, Obstacle obstacle) {
   switch (obstacle) {
-    case Obstacle::Held: throw SystemFailure("replace", name, kHeldFileReason);
-    case Obstacle::ReadOnly: throw SystemFailure("replace", name, kReadOnlyFileReason);
-    case Obstacle::None: break;
+    case Obstacle::Held:
+      throw SystemFailure("replace", name, kHeldFileReason);
+    case Obstacle::ReadOnly:
+      throw SystemFailure("replace", name, kReadOnlyFileReason);
+    case Obstacle::None:
+      break;
   }
   throw SystemFailure(failure.operation(), name, failure.reason());
 }
@@ -169,7 +171,8 @@ class HeldFileWait {
     if (!told_) {
       told_ = true;
       if (workspace_.tell)
-        workspace_.tell("'" + path + "' is open in another program, perhaps the simulator; waiting for it to be let go (at most " +
+        workspace_.tell("'" + path +
+                        "' is open in another program, perhaps the simulator; waiting for it to be let go (at most " +
                         DescribeWait(workspace_.held_file_wait) + ")");
     }
     const Clock::time_point now = Clock::now();
@@ -228,8 +231,9 @@ class Replacement {
       const Status undone = Undo(&stuck);
       if (!undone.ok())
         throw SystemFailure(undone.operation(), members_[stuck].name,
-                            undone.reason() + "; some of the files are new and some old, and the next run in "
-                            "this directory puts the rest of the new ones in place");
+                            undone.reason() +
+                                "; some of the files are new and some old, and the next run in "
+                                "this directory puts the rest of the new ones in place");
       if (obstacle == Obstacle::Held && wait.Pause(members_[at].target)) continue;
       Discard();
       Fail(failure, members_[at].name, obstacle);
@@ -346,15 +350,14 @@ void FileSet::Replace() {
     // The old files are kept aside under names chosen now, so that the
     // record can name them before any is moved.
     for (Member& member : members)
-      if (files.FileExists(member.target))
-        member.aside = UnusedTemporaryPath(files, workspace_, member.name);
+      if (files.FileExists(member.target)) member.aside = UnusedTemporaryPath(files, workspace_, member.name);
     const std::string record_path = UnusedTemporaryPath(files, workspace_, "");
     const std::string record_name = NameOf(record_path);
     // Written whole under a temporary name and renamed: a record in place
     // is always whole. It outlasts a power loss before any old file moves.
     std::string temporary;
-    RequireOk(files.WriteTemporaryFile(record_path, [&members](const PieceSink& put) { put(RecordText(members)); },
-                                       &temporary),
+    RequireOk(files.WriteTemporaryFile(
+                  record_path, [&members](const PieceSink& put) { put(RecordText(members)); }, &temporary),
               record_name);
     const Status placed = files.RenameFile(temporary, record_path);
     if (!placed.ok()) {

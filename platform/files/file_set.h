@@ -35,8 +35,7 @@ namespace scenario {
 // is read-only: the likely cause and what to do.
 inline constexpr const char* kHeldFileReason =
     "it is open in another program, perhaps the simulator; close the scenario there and run again";
-inline constexpr const char* kReadOnlyFileReason =
-    "it is read-only; make it writable, or delete it, and run again";
+inline constexpr const char* kReadOnlyFileReason = "it is read-only; make it writable, or delete it, and run again";
 
 class FileSet {
  public:

@@ -43,8 +43,7 @@ class FileSystem {
   // (platform/files/temporary_names.h) that no file has yet, whole and
   // flushed to the disk, and puts its path in `*temporary`. On failure, or
   // when `write` throws, no temporary file remains.
-  virtual Status WriteTemporaryFile(const std::string& path, const PieceWriter& write,
-                                    std::string* temporary) = 0;
+  virtual Status WriteTemporaryFile(const std::string& path, const PieceWriter& write, std::string* temporary) = 0;
   // Renames the file `from` to `to` in the same directory, at once and
   // whole: a file at `to` is replaced by it.
   virtual Status RenameFile(const std::string& from, const std::string& to) = 0;
@@ -78,8 +77,7 @@ class FileSystem {
   // calling `waiting` once when it has to wait. `*lock` holds it; it stays
   // empty, with success, where the directory cannot be written at all.
   virtual Status LockDirectory(const std::string& directory, std::chrono::milliseconds limit,
-                               const std::function<void()>& waiting,
-                               std::unique_ptr<DirectoryLock>* lock) = 0;
+                               const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock) = 0;
   // Removes the temporary files that a replace cut short by the end of its
   // process left in `directory` (new files and old ones kept aside; never a
   // set's record, which platform/files/file_set.h deals with first); those

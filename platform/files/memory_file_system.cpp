@@ -41,8 +41,7 @@ Status NotFound(const char* operation) {
 
 }  // namespace
 
-Status MemoryFileSystem::WriteTemporaryFile(const std::string& path, const PieceWriter& write,
-                                            std::string* temporary) {
+Status MemoryFileSystem::WriteTemporaryFile(const std::string& path, const PieceWriter& write, std::string* temporary) {
   const std::string::size_type separator = path.find_last_of("/\\");
   const std::string directory = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
   const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
@@ -127,8 +126,7 @@ class MemoryFileSystem::MemoryLock : public DirectoryLock {
 };
 
 Status MemoryFileSystem::LockDirectory(const std::string& directory, std::chrono::milliseconds limit,
-                                       const std::function<void()>& waiting,
-                                       std::unique_ptr<DirectoryLock>* lock) {
+                                       const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock) {
   lock->reset();
   const std::string normal = Normal(directory);
   if (locked_.count(normal) != 0) {

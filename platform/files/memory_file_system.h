@@ -15,8 +15,7 @@ namespace scenario {
 class MemoryFileSystem : public FileSystem {
  public:
   // The pieces are gathered into `gathering`, which then becomes the file.
-  Status WriteTemporaryFile(const std::string& path, const PieceWriter& write,
-                            std::string* temporary) override;
+  Status WriteTemporaryFile(const std::string& path, const PieceWriter& write, std::string* temporary) override;
   Status RenameFile(const std::string& from, const std::string& to) override;
   // Nothing in memory is held open or read-only.
   Status CheckReplaceable(const std::string& path) override;
@@ -33,8 +32,7 @@ class MemoryFileSystem : public FileSystem {
   // A lock held in this file system: a second lock on the same directory
   // waits for nothing (no other process can let go of it) and fails at once.
   Status LockDirectory(const std::string& directory, std::chrono::milliseconds limit,
-                       const std::function<void()>& waiting,
-                       std::unique_ptr<DirectoryLock>* lock) override;
+                       const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock) override;
   // No other process writes here: nothing is ever left over.
   Status RemoveLeftoverTemporaries(const std::string& directory, std::string* failed) override;
   // Nothing to make durable.

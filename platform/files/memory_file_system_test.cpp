@@ -14,11 +14,14 @@ TEST(MemoryFileSystem, PiecesAreGatheredInOrderIntoTheMemoryHandedOver) {
   MemoryFileSystem files;
   files.gathering.reserve(1 << 20);
   const char* memory = files.gathering.data();
-  ASSERT_TRUE(files.ReplaceFileInPieces("/d/f", [](const PieceSink& put) {
-    put("ab");
-    put("");
-    put(std::string(5000, 'c'));
-  }).ok());
+  ASSERT_TRUE(files
+                  .ReplaceFileInPieces("/d/f",
+                                       [](const PieceSink& put) {
+                                         put("ab");
+                                         put("");
+                                         put(std::string(5000, 'c'));
+                                       })
+                  .ok());
   const std::string& stored = files.files.at("/d/f");
   EXPECT_EQ(stored, "ab" + std::string(5000, 'c'));
   EXPECT_EQ(stored.data(), memory);

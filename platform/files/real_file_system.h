@@ -7,8 +7,7 @@ namespace scenario {
 
 class RealFileSystem : public FileSystem {
  public:
-  Status WriteTemporaryFile(const std::string& path, const PieceWriter& write,
-                            std::string* temporary) override;
+  Status WriteTemporaryFile(const std::string& path, const PieceWriter& write, std::string* temporary) override;
   Status RenameFile(const std::string& from, const std::string& to) override;
   Status CheckReplaceable(const std::string& path) override;
   unsigned long ProcessNumber() override;
@@ -20,8 +19,7 @@ class RealFileSystem : public FileSystem {
   Status ListDirectory(const std::string& path, std::vector<std::string>* names) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   Status LockDirectory(const std::string& directory, std::chrono::milliseconds limit,
-                       const std::function<void()>& waiting,
-                       std::unique_ptr<DirectoryLock>* lock) override;
+                       const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock) override;
   Status RemoveLeftoverTemporaries(const std::string& directory, std::string* failed) override;
   Status SyncDirectory(const std::string& directory) override;
 };

@@ -1,5 +1,3 @@
-#include "platform/files/real_file_system.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +11,7 @@
 #include <system_error>
 
 #include "platform/files/directory_lock.h"
+#include "platform/files/real_file_system.h"
 #include "platform/files/step_pause.h"
 #include "platform/files/temporary_names.h"
 
@@ -157,8 +156,7 @@ bool RealFileSystem::FileExists(const std::string& path) {
 }
 
 Status RealFileSystem::LockDirectory(const std::string& directory, std::chrono::milliseconds limit,
-                                     const std::function<void()>& waiting,
-                                     std::unique_ptr<DirectoryLock>* lock) {
+                                     const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock) {
   return LockDirectoryOnDisk(directory, limit, waiting, lock);
 }
 
@@ -176,8 +174,7 @@ Status RealFileSystem::RemoveLeftoverTemporaries(const std::string& directory, s
     const std::string name = entry->d_name;
     unsigned long process = 0;
     TemporaryKind kind = TemporaryKind::NewFile;
-    if (!IsTemporaryName(name, &process, &kind) || kind == TemporaryKind::SetRecord ||
-        ProcessRunning(process))
+    if (!IsTemporaryName(name, &process, &kind) || kind == TemporaryKind::SetRecord || ProcessRunning(process))
       continue;
     const std::string path = JoinPath(directory, name);
     struct stat info;

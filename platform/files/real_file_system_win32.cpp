@@ -4,21 +4,19 @@
 #include <optional>
 #include <string>
 
+#include "encoding/windows_1252.h"
 #include "platform/files/directory_lock.h"
-#include "platform/system/program_directory.h"
 #include "platform/files/real_file_system.h"
 #include "platform/files/step_pause.h"
 #include "platform/files/temporary_names.h"
+#include "platform/system/program_directory.h"
 #include "platform/system/win32_support.h"
-#include "encoding/windows_1252.h"
 
 namespace scenario {
 
 namespace {
 
-Status LastError(const char* operation) {
-  return win32::Failure(operation, GetLastError());
-}
+Status LastError(const char* operation) { return win32::Failure(operation, GetLastError()); }
 
 // Whether the process numbered `process` is still running (or cannot be
 // told apart from one that is).
@@ -61,8 +59,7 @@ Status RealFileSystem::WriteTemporaryFile(const std::string& path, const PieceWr
   // killed process of the same number left is passed over.
   static std::atomic<unsigned long> counter{0};
   const std::string::size_type separator = path.find_last_of("\\/");
-  const std::string directory =
-      separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+  const std::string directory = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
   const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
   std::string temporary;
   std::wstring wide;
@@ -127,16 +124,15 @@ Status RealFileSystem::CheckReplaceable(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   // A file that is not there, or a directory in its place, the replace
   // itself tells of.
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return Status::Ok();
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Status::Ok();
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
     return Status::Error("replace", StatusCode::ReadOnly, "it is read-only");
   // Opened as a replace would need it, sharing everything: another
   // program that holds it open without letting it be deleted refuses with
   // a sharing violation, or denies access (as it does to a file that is
   // being deleted, until the last program that holds it lets go).
-  HANDLE opened = CreateFileW(wide.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE opened = CreateFileW(wide.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     const StatusCode code = win32::CodeOf(error);
@@ -152,9 +148,8 @@ unsigned long RealFileSystem::ProcessNumber() { return GetCurrentProcessId(); }
 
 Status RealFileSystem::ReadFile(const std::string& path, std::string* contents) {
   contents->clear();
-  Handle file(CreateFileW(win32::Wide(path).c_str(), GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  Handle file(CreateFileW(win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.valid()) return LastError("read");
   char buffer[1 << 16];
   for (;;) {
@@ -178,8 +173,7 @@ bool RealFileSystem::FileExists(const std::string& path) {
 }
 
 Status RealFileSystem::LockDirectory(const std::string& directory, std::chrono::milliseconds limit,
-                                     const std::function<void()>& waiting,
-                                     std::unique_ptr<DirectoryLock>* lock) {
+                                     const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock) {
   return LockDirectoryOnDisk(directory, limit, waiting, lock);
 }
 
@@ -191,17 +185,15 @@ Status RealFileSystem::RemoveLeftoverTemporaries(const std::string& directory, s
   do {
     // A name Windows-1252 cannot hold is none of the names replacing makes.
     const std::wstring_view wide(found.cFileName);
-    const std::optional<std::string> name =
-        Utf16ToWindows1252(std::u16string(wide.begin(), wide.end()));
+    const std::optional<std::string> name = Utf16ToWindows1252(std::u16string(wide.begin(), wide.end()));
     unsigned long process = 0;
     TemporaryKind kind = TemporaryKind::NewFile;
     if (!name || !IsTemporaryName(*name, &process, &kind) || kind == TemporaryKind::SetRecord ||
         ProcessRunning(process))
       continue;
-    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
-      continue;
-    if (!DeleteFileW(win32::Wide(JoinPath(directory, *name)).c_str()) &&
-        GetLastError() != ERROR_FILE_NOT_FOUND && outcome.ok()) {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+    if (!DeleteFileW(win32::Wide(JoinPath(directory, *name)).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
+        outcome.ok()) {
       outcome = LastError("delete");
       *failed = *name;
     }
@@ -218,8 +210,7 @@ Status RealFileSystem::SyncDirectory(const std::string& directory) {
   // directory is there.
   const DWORD attributes = GetFileAttributesW(win32::Wide(directory.empty() ? "." : directory).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return LastError("flush the directory");
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return win32::Failure("flush the directory", ERROR_DIRECTORY);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return win32::Failure("flush the directory", ERROR_DIRECTORY);
   return Status::Ok();
 }
 

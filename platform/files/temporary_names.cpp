@@ -39,8 +39,7 @@ bool TakeNumber(std::string_view* text, unsigned long* value) {
 
 }  // namespace
 
-std::string TemporaryNameFor(std::string_view name, unsigned long process, unsigned long counter,
-                             TemporaryKind kind) {
+std::string TemporaryNameFor(std::string_view name, unsigned long process, unsigned long counter, TemporaryKind kind) {
   std::string temporary = ".";
   temporary += name;
   temporary += MarkOf(kind);

@@ -13,8 +13,7 @@ TEST(TemporaryNames, EveryNameMadeIsRecognisedWithItsProcess) {
     unsigned long process;
     unsigned long counter;
   };
-  for (const Made& made : {Made{"Calvisio -Sambreta_linea.dat", 4242, 0},
-                           Made{"x", 1, 17},
+  for (const Made& made : {Made{"Calvisio -Sambreta_linea.dat", 4242, 0}, Made{"x", 1, 17},
                            Made{"a.tmp-1-2", 99, 5},  // a name that looks like one itself
                            Made{"Calvisio -Sambreta_31613-.txt", 4194304, 4294967295ul}}) {
     const std::string temporary = TemporaryNameFor(made.name, made.process, made.counter);
@@ -53,13 +52,12 @@ TEST(TemporaryNames, EachKindIsToldApart) {
 }
 
 TEST(TemporaryNames, NothingElseIsTakenForOne) {
-  for (const char* name : {kLockFileName, "Calvisio -Sambreta_linea.dat", "f.dat.tmp-12-3",
-                           ".tmp-12-3", "..tmp-12-3", ".f.tmp-", ".f.tmp-12", ".f.tmp-12-",
-                           ".f.tmp--3", ".f.tmp-x-3", ".f.tmp-12-3x", ".f.tmp-12-3.bak",
-                           ".f.tmp-12-3-4", ".f.tmp-+12-3", ".f.TMP-12-3",
-                           ".f.tmp-123456789012345678901234567890-1", "", ".",
-                           // Only the program's own record is one.
-                           ".f.set-1-2", ".scenario-tool.set-1-2", ".f.OLD-1-2", ".f.old-1"}) {
+  for (const char* name :
+       {kLockFileName, "Calvisio -Sambreta_linea.dat", "f.dat.tmp-12-3", ".tmp-12-3", "..tmp-12-3", ".f.tmp-",
+        ".f.tmp-12", ".f.tmp-12-", ".f.tmp--3", ".f.tmp-x-3", ".f.tmp-12-3x", ".f.tmp-12-3.bak", ".f.tmp-12-3-4",
+        ".f.tmp-+12-3", ".f.TMP-12-3", ".f.tmp-123456789012345678901234567890-1", "", ".",
+        // Only the program's own record is one.
+        ".f.set-1-2", ".scenario-tool.set-1-2", ".f.OLD-1-2", ".f.old-1"}) {
     unsigned long process = 7;
     EXPECT_FALSE(IsTemporaryName(name, &process)) << "'" << name << "'";
     EXPECT_EQ(process, 7u) << name;

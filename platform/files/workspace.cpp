@@ -21,13 +21,11 @@ std::chrono::milliseconds HeldFileWaitLimit() {
 
 std::string Workspace::PathOf(std::string_view name) const { return JoinPath(directory, name); }
 
-void ReplaceWorkspaceFile(const Workspace& workspace, std::string_view name,
-                          std::string_view contents) {
+void ReplaceWorkspaceFile(const Workspace& workspace, std::string_view name, std::string_view contents) {
   ReplaceWorkspaceFileInPieces(workspace, name, [contents](const PieceSink& put) { put(contents); });
 }
 
-void ReplaceWorkspaceFileInPieces(const Workspace& workspace, std::string_view name,
-                                  const PieceWriter& write) {
+void ReplaceWorkspaceFileInPieces(const Workspace& workspace, std::string_view name, const PieceWriter& write) {
   if (workspace.gathering != nullptr) {
     workspace.gathering->AddInPieces(name, write);
     return;
@@ -40,8 +38,7 @@ void ReplaceWorkspaceFileInPieces(const Workspace& workspace, std::string_view n
   one.Replace();
 }
 
-WorkspaceHold::WorkspaceHold(const Workspace& workspace, std::chrono::milliseconds limit,
-                             const Tell& tell)
+WorkspaceHold::WorkspaceHold(const Workspace& workspace, std::chrono::milliseconds limit, const Tell& tell)
     : workspace_(workspace) {
   const std::string& directory = workspace.directory;
   const auto waiting = [&] {
@@ -65,8 +62,8 @@ WorkspaceHold::WorkspaceHold(const Workspace& workspace, std::chrono::millisecon
     if (failed.empty())
       tell("cannot look for leftover temporary files in '" + directory + "': " + cleaned.reason());
     else
-      tell("cannot delete the leftover temporary file '" + workspace.PathOf(failed) +
-           "': " + cleaned.reason() + "; it is no file of the scenario and can be deleted");
+      tell("cannot delete the leftover temporary file '" + workspace.PathOf(failed) + "': " + cleaned.reason() +
+           "; it is no file of the scenario and can be deleted");
   }
 }
 

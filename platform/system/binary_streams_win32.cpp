@@ -1,9 +1,9 @@
-#include "platform/system/binary_streams.h"
-
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
+
+#include "platform/system/binary_streams.h"
 
 namespace scenario {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "encoding/windows_1252.h"
 #include "platform/system/command_line.h"
 #include "platform/system/win32_support.h"
-#include "encoding/windows_1252.h"
 
 namespace scenario {
 
@@ -19,8 +19,7 @@ std::vector<std::string> CommandLineArguments(int, char**) {
   std::optional<std::string> refused;
   for (int k = 0; k < count && !refused; ++k) {
     const std::wstring_view argument(wide[k]);
-    std::optional<std::string> bytes =
-        Utf16ToWindows1252(std::u16string(argument.begin(), argument.end()));
+    std::optional<std::string> bytes = Utf16ToWindows1252(std::u16string(argument.begin(), argument.end()));
     if (bytes)
       arguments.push_back(*bytes);
     else

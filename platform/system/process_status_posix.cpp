@@ -1,11 +1,11 @@
-#include "platform/system/process_status.h"
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <limits>
 
-#include <signal.h>
-#include <sys/types.h>
-#include <unistd.h>
+#include "platform/system/process_status.h"
 
 namespace scenario {
 

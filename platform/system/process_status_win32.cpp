@@ -1,8 +1,8 @@
-#include "platform/system/process_status.h"
+#include "platform/system/win32_windows.h"
 
 #include <limits>
 
-#include "platform/system/win32_windows.h"
+#include "platform/system/process_status.h"
 
 namespace scenario {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/system/program_directory.h"
-#include "platform/system/win32_support.h"
 #include "encoding/windows_1252.h"
+#include "platform/system/program_directory.h"
 #include "platform/system/status.h"
+#include "platform/system/win32_support.h"
 
 namespace scenario {
 
@@ -24,8 +24,7 @@ std::string ProgramDirectory() {
   }
   const std::wstring::size_type separator = path.find_last_of(L"\\/");
   const std::wstring directory = separator == std::wstring::npos ? L"." : path.substr(0, separator);
-  std::optional<std::string> bytes =
-      Utf16ToWindows1252(std::u16string(directory.begin(), directory.end()));
+  std::optional<std::string> bytes = Utf16ToWindows1252(std::u16string(directory.begin(), directory.end()));
   if (!bytes)
     throw SystemFailure("locate", win32::Narrow(directory),
                         "the directory's name holds a character that Windows-1252 cannot hold; "

@@ -11,8 +11,8 @@ StatusCode CodeOf(std::error_code error) {
   if (error == std::errc::text_file_busy) return StatusCode::InUse;
   if (error == std::errc::no_space_on_device) return StatusCode::NoSpace;
   if (error == std::errc::file_too_large) return StatusCode::TooLarge;
-  if (error == std::errc::not_a_directory || error == std::errc::is_a_directory ||
-      error == std::errc::file_exists || error == std::errc::directory_not_empty)
+  if (error == std::errc::not_a_directory || error == std::errc::is_a_directory || error == std::errc::file_exists ||
+      error == std::errc::directory_not_empty)
     return StatusCode::InTheWay;
   return StatusCode::IoError;
 }

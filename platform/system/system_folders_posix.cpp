@@ -1,6 +1,6 @@
-#include "platform/system/system_folders.h"
-
 #include <filesystem>
+
+#include "platform/system/system_folders.h"
 
 namespace scenario {
 
@@ -8,11 +8,26 @@ std::vector<std::string> SystemProgramFolders() {
   // Where packages and the system put programs and what comes with them.
   // Only these: a checkout under /usr/src or /opt, or a user's folder, is
   // no program folder of the system.
-  return {"/usr/bin",        "/usr/sbin",       "/usr/lib",           "/usr/lib32",
-          "/usr/lib64",      "/usr/libx32",     "/usr/libexec",       "/usr/games",
-          "/usr/share",      "/usr/local/bin",  "/usr/local/sbin",    "/usr/local/lib",
-          "/usr/local/libexec", "/usr/local/games", "/usr/local/share", "/bin",
-          "/sbin",           "/lib",            "/lib32",             "/lib64",
+  return {"/usr/bin",
+          "/usr/sbin",
+          "/usr/lib",
+          "/usr/lib32",
+          "/usr/lib64",
+          "/usr/libx32",
+          "/usr/libexec",
+          "/usr/games",
+          "/usr/share",
+          "/usr/local/bin",
+          "/usr/local/sbin",
+          "/usr/local/lib",
+          "/usr/local/libexec",
+          "/usr/local/games",
+          "/usr/local/share",
+          "/bin",
+          "/sbin",
+          "/lib",
+          "/lib32",
+          "/lib64",
           "/libx32"};
 }
 

@@ -1,6 +1,6 @@
-#include "platform/system/system_folders.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/system/system_folders.h"
 
 namespace scenario {
 namespace {

@@ -40,8 +40,8 @@ bool Within(const std::wstring& path, const std::wstring& folder) {
 std::wstring RegisteredFolder(const wchar_t* value) {
   wchar_t buffer[MAX_PATH] = {};
   DWORD size = sizeof(buffer);
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion", value,
-                   RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion", value, RRF_RT_REG_SZ, nullptr,
+                   buffer, &size) != ERROR_SUCCESS)
     return L"";
   return buffer;
 }

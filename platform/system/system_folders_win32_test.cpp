@@ -1,9 +1,9 @@
-#include "platform/system/system_folders.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+
+#include "platform/system/system_folders.h"
 
 namespace scenario {
 namespace {

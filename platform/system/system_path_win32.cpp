@@ -1,5 +1,4 @@
 #include "platform/system/system_path.h"
-
 #include "platform/system/win32_support.h"
 
 namespace scenario {

@@ -1,9 +1,9 @@
-#include "platform/window/console_text.h"
-
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <sstream>
+
+#include "platform/window/console_text.h"
 
 namespace scenario {
 namespace {

@@ -25,12 +25,16 @@ TEST(ConsoleTextDecoder, NamesAsWindows1252AndTheToolsUtf8BothShowTheirCharacter
            // Uppercase accented letters before a blank or at the end, as
            // Italian names have them: not the start of a sequence.
            Case{"PER\xD2 CITT\xC0", u"PER\u00D2 CITT\u00C0"},
-           Case{"\xC0\xAF \xC1\xBF", u"\u00C0\u00AF \u00C1\u00BF"},          // overlong forms
-           Case{"\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},                      // a surrogate
-           Case{"\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC"},            // past U+10FFFF
-           Case{"\xE0\x80\xAF", u"\u00E0\u20AC\u00AF"},                      // overlong, three bytes
-           Case{"\xC3" "A\xC3\xA0", u"\u00C3A\u00E0"},                       // cut by a plain byte
-           Case{"\xE2\x82" "x", u"\u00E2\u201Ax"},
+           Case{"\xC0\xAF \xC1\xBF", u"\u00C0\u00AF \u00C1\u00BF"},  // overlong forms
+           Case{"\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},              // a surrogate
+           Case{"\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC"},    // past U+10FFFF
+           Case{"\xE0\x80\xAF", u"\u00E0\u20AC\u00AF"},              // overlong, three bytes
+           Case{"\xC3"
+                "A\xC3\xA0",
+                u"\u00C3A\u00E0"},  // cut by a plain byte
+           Case{"\xE2\x82"
+                "x",
+                u"\u00E2\u201Ax"},
        }) {
     ConsoleTextDecoder decoder;
     std::u16string shown = decoder.Decode(c.bytes);
@@ -43,9 +47,11 @@ TEST(ConsoleTextDecoder, NamesAsWindows1252AndTheToolsUtf8BothShowTheirCharacter
 // from its tables in UTF-8; a file or a pipe gets all of it in UTF-8.
 TEST(Utf8TextEncoder, EveryPartOfALineComesOutInUtf8WhateverThePieces) {
   const std::string line =
-      "C:\\Citt\xE0 Sant\x92" "Angelo\\Valle_42.sim: station 'PER\xC3\x92' \xE2\x82\xAC\xF0\x9F\x9A\x82 \x80\n";
+      "C:\\Citt\xE0 Sant\x92"
+      "Angelo\\Valle_42.sim: station 'PER\xC3\x92' \xE2\x82\xAC\xF0\x9F\x9A\x82 \x80\n";
   const std::string utf8 =
-      "C:\\Citt\xC3\xA0 Sant\xE2\x80\x99" "Angelo\\Valle_42.sim: station 'PER\xC3\x92' \xE2\x82\xAC\xF0\x9F\x9A\x82 "
+      "C:\\Citt\xC3\xA0 Sant\xE2\x80\x99"
+      "Angelo\\Valle_42.sim: station 'PER\xC3\x92' \xE2\x82\xAC\xF0\x9F\x9A\x82 "
       "\xE2\x82\xAC\n";
   for (size_t piece = 1; piece <= line.size(); piece += piece < 5 ? 1 : 16) {
     Utf8TextEncoder encoder;

@@ -1,5 +1,3 @@
-#include "platform/window/display_window.h"
-
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -16,6 +14,7 @@
 #include <string>
 
 #include "platform/window/console_text.h"
+#include "platform/window/display_window.h"
 
 namespace scenario {
 
@@ -74,8 +73,8 @@ class WaitWindow : public Fl_Window {
  public:
   WaitWindow() : Fl_Window(kWaitWindowWidth, kWaitWindowHeight, kWaitWindowTitle) {
     Fl::set_font(kWaitLabelFont, kWaitLabelFontName);
-    new PlainText(kWaitLabelLeft, kWaitLabelTop, kWaitLabelWidth, kWaitLabelHeight, kWaitLabelText,
-                  kWaitLabelFont, kWaitLabelFontPixels);
+    new PlainText(kWaitLabelLeft, kWaitLabelTop, kWaitLabelWidth, kWaitLabelHeight, kWaitLabelText, kWaitLabelFont,
+                  kWaitLabelFontPixels);
     end();
     xclass(kMessageBoxCaption);
     // The run ends the window; a close request from the desktop changes nothing.
@@ -93,9 +92,7 @@ class WaitWindow : public Fl_Window {
   bool painted_ = false;
 };
 
-void PrintMessage(const std::string& text) {
-  ShowOnStandardError(text);
-}
+void PrintMessage(const std::string& text) { ShowOnStandardError(text); }
 
 }  // namespace
 
@@ -132,10 +129,8 @@ void FltkWindow::ShowMessageBox(const std::string& text) {
   const int height = margin + text_height + margin + kMessageBoxButtonHeight + margin;
 
   Fl_Window box(width, height, kMessageBoxCaption);
-  new PlainText(margin, margin, width - 2 * margin, text_height, text.c_str(), FL_HELVETICA,
-                FL_NORMAL_SIZE);
-  auto* ok = new Fl_Return_Button((width - kMessageBoxButtonWidth) / 2,
-                                  height - margin - kMessageBoxButtonHeight,
+  new PlainText(margin, margin, width - 2 * margin, text_height, text.c_str(), FL_HELVETICA, FL_NORMAL_SIZE);
+  auto* ok = new Fl_Return_Button((width - kMessageBoxButtonWidth) / 2, height - margin - kMessageBoxButtonHeight,
                                   kMessageBoxButtonWidth, kMessageBoxButtonHeight, "OK");
   box.end();
   box.xclass(kMessageBoxCaption);
@@ -146,12 +141,10 @@ void FltkWindow::ShowMessageBox(const std::string& text) {
   // Centred on the screen that shows the wait window.
   int screen_x = 0, screen_y = 0, screen_w = 0, screen_h = 0;
   if (wait_window_ && wait_window_->shown())
-    Fl::screen_work_area(screen_x, screen_y, screen_w, screen_h, wait_window_->x(),
-                         wait_window_->y());
+    Fl::screen_work_area(screen_x, screen_y, screen_w, screen_h, wait_window_->x(), wait_window_->y());
   else
     Fl::screen_work_area(screen_x, screen_y, screen_w, screen_h, 0);
-  box.position(screen_x + std::max(0, (screen_w - width) / 2),
-               screen_y + std::max(0, (screen_h - height) / 2));
+  box.position(screen_x + std::max(0, (screen_w - width) / 2), screen_y + std::max(0, (screen_h - height) / 2));
 
   box.set_modal();
   box.show();

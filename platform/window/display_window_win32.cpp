@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/system/win32_support.h"
 #include "platform/window/console_text.h"
 #include "platform/window/display_window.h"
-#include "platform/system/win32_support.h"
 
 namespace scenario {
 
@@ -16,9 +16,7 @@ constexpr wchar_t kWaitWindowClass[] = L"scenario-compactor wait window";
 // successor at this size.
 constexpr wchar_t kWaitLabelFontName[] = L"MS Sans Serif";
 
-void PrintMessage(const std::string& text) {
-  ShowOnStandardError(text);
-}
+void PrintMessage(const std::string& text) { ShowOnStandardError(text); }
 
 struct WaitWindowState {
   HFONT font = nullptr;
@@ -124,8 +122,7 @@ class Win32Window : public Window {
     window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));  // the hourglass
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kWaitWindowClass;
-    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-      return false;
+    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
     // A fixed size: the client area is the wait window's, whatever the
     // desktop's frame.
@@ -133,18 +130,18 @@ class Win32Window : public Window {
     RECT frame = {0, 0, kWaitWindowWidth, kWaitWindowHeight};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     const std::wstring title = win32::Wide(kWaitWindowTitle);
-    wait_window_ = CreateWindowExW(0, kWaitWindowClass, title.c_str(), style, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                   nullptr, nullptr, instance, &state_);
+    wait_window_ =
+        CreateWindowExW(0, kWaitWindowClass, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, &state_);
     if (wait_window_ == nullptr) return false;
 
     // Bold, 24 point at the desktop's resolution.
     HDC screen = GetDC(nullptr);
     const int pixels_per_inch = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen != nullptr) ReleaseDC(nullptr, screen);
-    state_.font = CreateFontW(-MulDiv(24, pixels_per_inch, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE,
-                              FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                              DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, kWaitLabelFontName);
+    state_.font = CreateFontW(-MulDiv(24, pixels_per_inch, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                              kWaitLabelFontName);
     return true;
   }
 

@@ -5,9 +5,7 @@
 
 namespace scenario {
 
-void HeadlessWindow::ShowMessageBox(const std::string& text) {
-  ShowOnStandardError(text);
-}
+void HeadlessWindow::ShowMessageBox(const std::string& text) { ShowOnStandardError(text); }
 
 std::unique_ptr<Window> OpenWindow() {
   if (std::unique_ptr<Window> window = OpenDisplayWindow()) return window;

@@ -112,17 +112,22 @@ uint64_t Fnv1a(const std::string& bytes) {
 std::string Escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
+    if (c == '\t')
+      out += "\\t";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
   }
   return out;
 }
 
 struct Outcome {
-  std::string line;                        // the result line, without its end
+  std::string line;                          // the result line, without its end
   std::map<std::string, std::string> files;  // what the run left, by name
 };
 

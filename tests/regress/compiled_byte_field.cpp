@@ -1,7 +1,7 @@
 #include "tests/regress/compiled_byte_field.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,14 +35,25 @@ const char* FieldAt(const std::array<Span, N>& fields, size_t within) {
 std::string StationField(std::string_view bytes, size_t offset) {
   size_t at = 0;
   for (size_t record = 0; record < kNumeroStazioni && at + kStationFixedBytes <= bytes.size(); ++record) {
-    const size_t name = static_cast<uint8_t>(bytes[at + 14]) | static_cast<size_t>(static_cast<uint8_t>(bytes[at + 15])) << 8;
+    const size_t name = static_cast<uint8_t>(bytes[at + 14]) | static_cast<size_t>(static_cast<uint8_t>(bytes[at + 15]))
+                                                                   << 8;
     const size_t size = kStationFixedBytes + name;
     if (offset < at + size) {
-      const std::array<Span, 16> fields{{{"tipo_stazione", 1}, {"inizio_zona", 4}, {"fine_zona", 4},
-                                         {"progressiva", 4},   {"par_1", 1},       {"length of nome", 2},
-                                         {"nome", name},       {"par_4", 2},       {"par_5", 2},
-                                         {"par_7", 2},         {"par_8", 2},       {"par_9", 2},
-                                         {"par_6", 1},         {"sosta", 1},       {"par_3", 1},
+      const std::array<Span, 16> fields{{{"tipo_stazione", 1},
+                                         {"inizio_zona", 4},
+                                         {"fine_zona", 4},
+                                         {"progressiva", 4},
+                                         {"par_1", 1},
+                                         {"length of nome", 2},
+                                         {"nome", name},
+                                         {"par_4", 2},
+                                         {"par_5", 2},
+                                         {"par_7", 2},
+                                         {"par_8", 2},
+                                         {"par_9", 2},
+                                         {"par_6", 1},
+                                         {"sosta", 1},
+                                         {"par_3", 1},
                                          {"par_2", 1}}};
       const size_t within = offset - at;
       const char* field = within >= size - 4 ? "orario" : FieldAt(fields, within);
@@ -74,11 +85,16 @@ std::string PlanField(std::string_view bytes, size_t offset) {
   std::vector<size_t> starts;
   for (size_t at = 0; at + 2 <= bytes.size();) {
     starts.push_back(at);
-    const uint16_t type = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
-    if (type == static_cast<uint16_t>(ValueType::Empty)) at += 2;
-    else if (type == static_cast<uint16_t>(ValueType::Integer)) at += 4;
-    else if (type == static_cast<uint16_t>(ValueType::Double)) at += 10;
-    else return "byte " + std::to_string(offset) + " (no value type at byte " + std::to_string(at) + ")";
+    const uint16_t type =
+        static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    if (type == static_cast<uint16_t>(ValueType::Empty))
+      at += 2;
+    else if (type == static_cast<uint16_t>(ValueType::Integer))
+      at += 4;
+    else if (type == static_cast<uint16_t>(ValueType::Double))
+      at += 10;
+    else
+      return "byte " + std::to_string(offset) + " (no value type at byte " + std::to_string(at) + ")";
   }
   const size_t points = starts.size() / 2;
   for (size_t i = 0; i < starts.size(); ++i) {

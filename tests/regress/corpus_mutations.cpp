@@ -68,18 +68,16 @@ std::string Joined(const std::vector<std::string>& fields) {
 
 // Values that break a limit somewhere: off a cell, beyond a route, too
 // large for a Byte, an Integer or a Long, unreadable, empty.
-constexpr const char* kBreakingValues[] = {"0",     "-1",         "25",          "-50",        "1000001",
-                                           "2147483648", "99999999999", "x",      "",           "32768",
-                                           "-32769", "256",       "1,5",         "4x",         "999975",
-                                           "12.5",  "-2147483649", "65536",      " 7 7",       "\"9\""};
+constexpr const char* kBreakingValues[] = {
+    "0",      "-1",  "25",  "-50", "1000001", "2147483648", "99999999999", "x",     "",     "32768",
+    "-32769", "256", "1,5", "4x",  "999975",  "12.5",       "-2147483649", "65536", " 7 7", "\"9\""};
 
 // The lines of a source that carry values: a keyword and a comma, neither
 // a header nor a comment.
 std::vector<size_t> ValueLines(const std::vector<std::string>& lines) {
   std::vector<size_t> found;
   for (size_t i = 0; i < lines.size(); ++i)
-    if (!IsHeader(lines[i]) && lines[i].find(',') != std::string::npos && lines[i].find('-') != 0)
-      found.push_back(i);
+    if (!IsHeader(lines[i]) && lines[i].find(',') != std::string::npos && lines[i].find('-') != 0) found.push_back(i);
   return found;
 }
 
@@ -105,7 +103,8 @@ std::string BreakValue(Random& random, const std::string& line) {
         break;
       }
       [[fallthrough]];
-    default: value = std::string(" ") + random.Pick(std::span<const char* const>(kBreakingValues));
+    default:
+      value = std::string(" ") + random.Pick(std::span<const char* const>(kBreakingValues));
   }
   fields[at] = value;
   return Joined(fields);
@@ -122,8 +121,10 @@ void RepeatLine(Random& random, std::vector<std::string>& lines, std::string* ki
     std::vector<size_t> general;
     for (size_t i : candidates) {
       const std::string keyword = Fields(lines[i])[0];
-      if (keyword.find("ripetizione") != std::string::npos) general.insert(general.end(), 3, i);
-      else if (i < 12) general.push_back(i);
+      if (keyword.find("ripetizione") != std::string::npos)
+        general.insert(general.end(), 3, i);
+      else if (i < 12)
+        general.push_back(i);
     }
     if (!general.empty()) candidates = general;
   }
@@ -134,8 +135,10 @@ void RepeatLine(Random& random, std::vector<std::string>& lines, std::string* ki
     static constexpr const char* kKeywords[] = {"ripetizione segnali codici", "ripetizione segnali 9 codici",
                                                 "ripetizione segnali 4 codici", "ripetizione segnali 94 codici"};
     fields[0] = random.Pick(std::span<const char* const>(kKeywords));
-    if (random.Chance(2)) again = BreakValue(random, Joined(fields));
-    else again = Joined(fields);
+    if (random.Chance(2))
+      again = BreakValue(random, Joined(fields));
+    else
+      again = Joined(fields);
   } else {
     again = BreakValue(random, again);
   }
@@ -201,8 +204,10 @@ void AimAtFailure(Random& random, std::vector<std::string>& line, std::vector<st
       static constexpr const char* kDigits[] = {"", "0", "7", "8", "9", "4", "5"};
       std::string keyword;
       for (char c : fields[0]) {
-        if (c >= '0' && c <= '9') keyword += random.Pick(std::span<const char* const>(kDigits));
-        else keyword += c;
+        if (c >= '0' && c <= '9')
+          keyword += random.Pick(std::span<const char* const>(kDigits));
+        else
+          keyword += c;
       }
       fields[0] = keyword;
       line[*at] = Joined(fields);
@@ -212,7 +217,8 @@ void AimAtFailure(Random& random, std::vector<std::string>& line, std::vector<st
     case 1: {
       const size_t boards = 76 + random.Below(7);
       for (size_t i = 0; i < boards; ++i)
-        line.push_back("cartello_indicatore,    " + std::to_string(1000 + 50 * i) + ",    (B" + std::to_string(i) + ")");
+        line.push_back("cartello_indicatore,    " + std::to_string(1000 + 50 * i) + ",    (B" + std::to_string(i) +
+                       ")");
       *kind += ", " + std::to_string(boards) + " boards";
       return;
     }
@@ -276,8 +282,8 @@ std::string WithLineEnds(Random& random, const std::vector<std::string>& lines, 
   static constexpr const char* kEnds[] = {"\r\n", "\n", "\r"};
   std::string text;
   const size_t how = random.Below(7);
-  static constexpr const char* kNames[] = {"LF",      "CR",        "mixed line ends", "no end after the last line",
-                                           "blank lines", "byte-order mark", "cut short"};
+  static constexpr const char* kNames[] = {
+      "LF", "CR", "mixed line ends", "no end after the last line", "blank lines", "byte-order mark", "cut short"};
   *kind += std::string(", ") + kNames[how];
   if (how == 5) text = "\xEF\xBB\xBF";
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -303,8 +309,8 @@ CorpusEntry MakeCorpusEntry(uint64_t index) {
   Random random(index);
   const uint64_t family = index % kFamilies;
   GeneratedScenario made = family == 1 || random.Chance(6) ? GenerateCrowdedScenario(index) : GenerateScenario(index);
-  CorpusEntry entry{made.kind, made.with_plan, made.nome_linea, made.numero_treno, made.line_description,
-                    made.train_service};
+  CorpusEntry entry{made.kind,         made.with_plan,        made.nome_linea,
+                    made.numero_treno, made.line_description, made.train_service};
   if (family == 0 || family == 1) return entry;
 
   if (family == 2 || family == 3 || family == 10) {
@@ -333,10 +339,16 @@ CorpusEntry MakeCorpusEntry(uint64_t index) {
   if (random.Chance(7)) entry.with_plan = !entry.with_plan;
   switch (family) {
     case 4:
-    case 5: RepeatLine(random, lines, &entry.kind); break;
+    case 5:
+      RepeatLine(random, lines, &entry.kind);
+      break;
     case 6:
-    case 7: ChangeValues(random, lines, &entry.kind); break;
-    case 8: ChangeStructure(random, lines, &entry.kind); break;
+    case 7:
+      ChangeValues(random, lines, &entry.kind);
+      break;
+    case 8:
+      ChangeStructure(random, lines, &entry.kind);
+      break;
     case 11:
       if (random.Chance(4)) {
         entry.kind += " missing";
@@ -346,10 +358,11 @@ CorpusEntry MakeCorpusEntry(uint64_t index) {
       RepeatLine(random, lines, &entry.kind);
       ChangeValues(random, lines, &entry.kind);
       break;
-    default: break;
+    default:
+      break;
   }
-  source = family == 9 || family == 10 || random.Chance(8) ? WithLineEnds(random, lines, &entry.kind)
-                                                            : JoinLines(lines);
+  source =
+      family == 9 || family == 10 || random.Chance(8) ? WithLineEnds(random, lines, &entry.kind) : JoinLines(lines);
   return entry;
 }
 

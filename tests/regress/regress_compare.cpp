@@ -80,8 +80,8 @@ bool ReadResults(const std::string& path, Results* results) {
         std::cerr << "regress_compare: " << path << ": a file without size or hash: " << f << "\n";
         return false;
       }
-      result.files.push_back({f.substr(0, size_at), f.substr(size_at + 1, hash_at - size_at - 1),
-                              f.substr(hash_at + 1), i - 1 - kOutcomeFields});
+      result.files.push_back({f.substr(0, size_at), f.substr(size_at + 1, hash_at - size_at - 1), f.substr(hash_at + 1),
+                              i - 1 - kOutcomeFields});
     }
   }
   return true;
@@ -228,8 +228,10 @@ int main(int argc, char** argv) {
     if (rows.empty()) continue;
     ++differ;
     const bool is_adopted = adopted.count(id) != 0;
-    if (is_adopted) ++adopted_differ;
-    else failed = true;
+    if (is_adopted)
+      ++adopted_differ;
+    else
+      failed = true;
     differing.push_back(id);
     if (!ref_dump.empty()) Explain(id, found->second, now_result, ref_dump, now_dump, rows);
     auto kind = kinds.find(id);

@@ -1,5 +1,3 @@
-#include "tests/support/child_process.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "tests/support/child_process.h"
 
 extern char** environ;
 
@@ -35,8 +35,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 void MakePipe(int ends[2]) {
-  if (::pipe2(ends, O_CLOEXEC) != 0)
-    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
 }
 
 // Reads what is there without waiting; false once the pipe has ended.
@@ -63,8 +62,7 @@ struct ChildProcess::Handles {
   int errors = -1;
 };
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
-                           const EnvironmentChanges& changes)
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& changes)
     : handles_(std::make_unique<Handles>()) {
   std::vector<std::string> argument_texts = arguments;
   std::vector<std::string> environment_texts = ChangedEnvironment(changes);
@@ -119,8 +117,7 @@ void ChildProcess::CloseInput() {
 }
 
 void ChildProcess::Drain() {
-  for (auto [fd, text] : {std::pair{&handles_->output, &output_text_},
-                          std::pair{&handles_->errors, &errors_text_}}) {
+  for (auto [fd, text] : {std::pair{&handles_->output, &output_text_}, std::pair{&handles_->errors, &errors_text_}}) {
     if (*fd >= 0 && !ReadAvailable(*fd, *text)) {
       ::close(*fd);
       *fd = -1;

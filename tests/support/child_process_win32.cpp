@@ -74,8 +74,7 @@ bool ReadAvailable(HANDLE pipe, std::string& into) {
     if (available == 0) return true;
     char buffer[4096];
     DWORD got = 0;
-    if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr))
-      return false;
+    if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr)) return false;
     into.append(buffer, got);
   }
 }
@@ -89,8 +88,7 @@ struct ChildProcess::Handles {
   HANDLE errors = nullptr;
 };
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
-                           const EnvironmentChanges& changes)
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& changes)
     : handles_(std::make_unique<Handles>()) {
   if (arguments.empty()) throw std::invalid_argument("ChildProcess: no program");
   std::wstring command_line = WindowsCommandLine(arguments);
@@ -108,9 +106,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
   startup.hStdOutput = output[1];
   startup.hStdError = errors[1];
   PROCESS_INFORMATION process = {};
-  const BOOL started =
-      CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                     CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &process);
+  const BOOL started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                      CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &process);
   const DWORD error = GetLastError();
   CloseHandle(input[0]);
   CloseHandle(output[1]);
@@ -128,8 +125,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
 
 ChildProcess::~ChildProcess() {
   Kill();
-  for (HANDLE* handle : {&handles_->input, &handles_->output, &handles_->errors, &handles_->process})
-    Close(*handle);
+  for (HANDLE* handle : {&handles_->input, &handles_->output, &handles_->errors, &handles_->process}) Close(*handle);
 }
 
 void ChildProcess::WriteInput(const std::string& bytes) {
@@ -146,17 +142,14 @@ void ChildProcess::WriteInput(const std::string& bytes) {
 void ChildProcess::CloseInput() { Close(handles_->input); }
 
 void ChildProcess::Drain() {
-  for (auto [pipe, text] : {std::pair{&handles_->output, &output_text_},
-                            std::pair{&handles_->errors, &errors_text_}}) {
+  for (auto [pipe, text] : {std::pair{&handles_->output, &output_text_}, std::pair{&handles_->errors, &errors_text_}}) {
     if (*pipe != nullptr && !ReadAvailable(*pipe, *text)) Close(*pipe);
   }
 }
 
 bool ChildProcess::OutputEnded() const { return handles_->output == nullptr; }
 
-bool ChildProcess::AllOutputEnded() const {
-  return handles_->output == nullptr && handles_->errors == nullptr;
-}
+bool ChildProcess::AllOutputEnded() const { return handles_->output == nullptr && handles_->errors == nullptr; }
 
 void ChildProcess::Kill() {
   if (!Running()) return;

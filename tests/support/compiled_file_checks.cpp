@@ -4,12 +4,11 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "compiler/compiled_files.h"
 #include "platform/files/memory_file_system.h"
@@ -79,8 +78,7 @@ std::string ReencodingProblem(const std::string& path, const std::string& bytes)
   std::string error;
   if (EndsWith(path, ".sim")) {
     std::vector<rec_stazione> stazioni;
-    if (!DecodeStazioni(bytes, &stazioni, &error) || stazioni.size() != static_cast<size_t>(kNumeroStazioni))
-      return "";
+    if (!DecodeStazioni(bytes, &stazioni, &error) || stazioni.size() != static_cast<size_t>(kNumeroStazioni)) return "";
     std::array<rec_stazione, kNumeroStazioni> table;
     std::copy(stazioni.begin(), stazioni.end(), table.begin());
     if (EncodeStazioni(table) != bytes) return path + ": the decoded station records encode to other bytes";
@@ -133,7 +131,8 @@ std::string CheckDecompile(MemoryFileSystem& files, const CompiledFileBytes& giv
   request.output_directory = "/sources";
   std::ostringstream out, err;
   int status = -1;
-  const Ending ending = Run("decompile", [&] { status = RunDecompile(request, files, out, err); }, &problem);
+  const Ending ending = Run(
+      "decompile", [&] { status = RunDecompile(request, files, out, err); }, &problem);
   if (!problem.empty()) return problem;
   std::vector<std::string> written;
   for (const auto& file : files.files)
@@ -146,7 +145,8 @@ std::string CheckDecompile(MemoryFileSystem& files, const CompiledFileBytes& giv
   if (status != kExitOk) return "decompile: ended with status " + std::to_string(status);
   const std::string* line_source = nullptr;
   const std::string* train_source = nullptr;
-  for (const std::string& path : written) (EndsWith(path, "_linea.txt") ? line_source : train_source) = &files.files[path];
+  for (const std::string& path : written)
+    (EndsWith(path, "_linea.txt") ? line_source : train_source) = &files.files[path];
   if (written.size() != 2 || line_source == nullptr || train_source == nullptr)
     return "decompile: wrote " + std::to_string(written.size()) + " files, not the two sources";
   std::vector<rec_stazione> stazioni;
@@ -169,26 +169,43 @@ std::string CheckReaders(MemoryFileSystem& files, CompiledFileBytes given) {
   scenario.station_path = kStationPath;
   scenario.cell_path = kCellPath;
   bool stations_read = false, cells_read = false, plan_read = false;
-  Run("read the station file", [&] { scenario.stazioni = LoadStationFile(files, kStationPath); stations_read = true; },
+  Run(
+      "read the station file",
+      [&] {
+        scenario.stazioni = LoadStationFile(files, kStationPath);
+        stations_read = true;
+      },
       &problem);
   if (stations_read) {
     problem = ReencodingProblem(kStationPath, given.station);
     const std::vector<RecordRole> roles = RecordRoles(scenario.stazioni);
     if (roles.size() != scenario.stazioni.size()) return "the station file: a role for each record is missing";
-    Run("the records as the sources give them", [&] {
-      for (size_t i = 0; i < roles.size(); ++i) RecordInSources(roles[i], scenario.stazioni[i]);
-    }, &problem);
+    Run(
+        "the records as the sources give them",
+        [&] {
+          for (size_t i = 0; i < roles.size(); ++i) RecordInSources(roles[i], scenario.stazioni[i]);
+        },
+        &problem);
   }
   if (!problem.empty() || !given.cell) return problem;
-  Run("read the cell file", [&] { scenario.percorso = LoadCellFile(files, kCellPath); cells_read = true; }, &problem);
+  Run(
+      "read the cell file",
+      [&] {
+        scenario.percorso = LoadCellFile(files, kCellPath);
+        cells_read = true;
+      },
+      &problem);
   if (cells_read) {
     problem = ReencodingProblem(kCellPath, *given.cell);
     if (problem.empty())
-      Run("the cells as the sources give them", [&] {
-        for (size_t k = 0; k < scenario.percorso.size(); ++k)
-          CellInSources(static_cast<int64_t>(k), scenario.percorso[k]);
-        CodeChangeOrigins(scenario.percorso);
-      }, &problem);
+      Run(
+          "the cells as the sources give them",
+          [&] {
+            for (size_t k = 0; k < scenario.percorso.size(); ++k)
+              CellInSources(static_cast<int64_t>(k), scenario.percorso[k]);
+            CodeChangeOrigins(scenario.percorso);
+          },
+          &problem);
   }
   if (!problem.empty()) return problem;
   // decompile decodes the three files together; a line file is decoded
@@ -196,10 +213,13 @@ std::string CheckReaders(MemoryFileSystem& files, CompiledFileBytes given) {
   std::optional<CompiledInput> input;
   const bool line_given = given.line.has_value();
   if (stations_read && cells_read)
-    Run("decompile's decoding", [&] {
-      input = DecodeCompiledInput(kStationPath, std::move(given.station), kCellPath, std::move(*given.cell), kLinePath,
-                                  std::move(given.line));
-    }, &problem);
+    Run(
+        "decompile's decoding",
+        [&] {
+          input = DecodeCompiledInput(kStationPath, std::move(given.station), kCellPath, std::move(*given.cell),
+                                      kLinePath, std::move(given.line));
+        },
+        &problem);
   if (!problem.empty()) return problem;
   if (line_given) {
     scenario.line_path = kLinePath;
@@ -208,32 +228,45 @@ std::string CheckReaders(MemoryFileSystem& files, CompiledFileBytes given) {
       input->tracciato.reset();
       plan_read = true;
     } else {
-      Run("read the line file", [&] { scenario.tracciato = LoadLineFile(files, kLinePath); plan_read = true; },
+      Run(
+          "read the line file",
+          [&] {
+            scenario.tracciato = LoadLineFile(files, kLinePath);
+            plan_read = true;
+          },
           &problem);
     }
     if (plan_read)
-      Run("the plan's curves and the plan as the page holds it", [&] {
-        CurvesOf(scenario.tracciato);
-        PlanData(scenario.tracciato);
-      }, &problem);
+      Run(
+          "the plan's curves and the plan as the page holds it",
+          [&] {
+            CurvesOf(scenario.tracciato);
+            PlanData(scenario.tracciato);
+          },
+          &problem);
     if (!problem.empty()) return problem;
   }
   if (stations_read && cells_read) {
-    Run("the route's features", [&] {
-      const RouteFeatures features = FindRouteFeatures(scenario.stazioni, scenario.percorso);
-      for (const CellObject& board : features.boards) BoardCaption(scenario.stazioni, board.content);
-      RouteMismatch(scenario.stazioni, scenario.percorso);
-    }, &problem);
+    Run(
+        "the route's features",
+        [&] {
+          const RouteFeatures features = FindRouteFeatures(scenario.stazioni, scenario.percorso);
+          for (const CellObject& board : features.boards) BoardCaption(scenario.stazioni, board.content);
+          RouteMismatch(scenario.stazioni, scenario.percorso);
+        },
+        &problem);
     if (!problem.empty()) return problem;
   }
   // decompile's reading, up to the sources it would compile to check them.
   if (!input) return "";
   if (line_given) input->tracciato = std::move(scenario.tracciato);
   ReadSources sources;
-  Run("decompile's reading", [&] { sources = ReadSourcesOff(*input); }, &problem);
+  Run(
+      "decompile's reading", [&] { sources = ReadSourcesOff(*input); }, &problem);
   if (!problem.empty()) return problem;
   for (const std::string* text : {&sources.line_description, &sources.train_service})
-    if (text->size() < 2 || text->compare(text->size() - 2, 2, "\r\n") != 0 || text->find("[fine]") == std::string::npos)
+    if (text->size() < 2 || text->compare(text->size() - 2, 2, "\r\n") != 0 ||
+        text->find("[fine]") == std::string::npos)
       return "decompile: a source read off the files is no whole source";
   return "";
 }
@@ -247,7 +280,8 @@ std::string CheckCommands(MemoryFileSystem& files, const CompiledFileBytes& give
       std::ostringstream out, err;
       const std::string what = "dump " + path + (json ? " --json" : "");
       const std::string& file = path;
-      const Ending ending = Run(what, [&] { DumpCompiledFile(files, file, json, out, err); }, &problem);
+      const Ending ending = Run(
+          what, [&] { DumpCompiledFile(files, file, json, out, err); }, &problem);
       if (!problem.empty()) return problem;
       if (ending != Ending::Normal) continue;
       if (json && nlohmann::json::parse(out.str(), nullptr, /*allow_exceptions=*/false).is_discarded())
@@ -265,8 +299,8 @@ std::string CheckCommands(MemoryFileSystem& files, const CompiledFileBytes& give
   {
     std::ostringstream err;
     const std::string output = "/out/picture.svg";
-    const Ending ending =
-        Run("plot", [&] { PlotCompiledScenario(files, {kDirectory}, output, err); }, &problem);
+    const Ending ending = Run(
+        "plot", [&] { PlotCompiledScenario(files, {kDirectory}, output, err); }, &problem);
     if (!problem.empty()) return problem;
     if (ending == Ending::Normal) {
       auto written = files.files.find(output);
@@ -278,7 +312,8 @@ std::string CheckCommands(MemoryFileSystem& files, const CompiledFileBytes& give
   {
     std::ostringstream err;
     const std::string output = "/out/page.html";
-    const Ending ending = Run("view", [&] { ViewCompiledScenario(files, {kDirectory}, output, err); }, &problem);
+    const Ending ending = Run(
+        "view", [&] { ViewCompiledScenario(files, {kDirectory}, output, err); }, &problem);
     if (!problem.empty()) return problem;
     if (ending == Ending::Normal) {
       auto written = files.files.find(output);

@@ -9,13 +9,20 @@ namespace scenario::testing_support {
 
 const char* StepName(FakeFileSystem::Step step) {
   switch (step) {
-    case FakeFileSystem::Step::Create: return "create";
-    case FakeFileSystem::Step::Write: return "write";
-    case FakeFileSystem::Step::Rename: return "rename";
-    case FakeFileSystem::Step::Read: return "read";
-    case FakeFileSystem::Step::Delete: return "delete";
-    case FakeFileSystem::Step::MakeDirectory: return "create the directory";
-    case FakeFileSystem::Step::List: return "list";
+    case FakeFileSystem::Step::Create:
+      return "create";
+    case FakeFileSystem::Step::Write:
+      return "write";
+    case FakeFileSystem::Step::Rename:
+      return "rename";
+    case FakeFileSystem::Step::Read:
+      return "read";
+    case FakeFileSystem::Step::Delete:
+      return "delete";
+    case FakeFileSystem::Step::MakeDirectory:
+      return "create the directory";
+    case FakeFileSystem::Step::List:
+      return "list";
   }
   return "?";
 }
@@ -23,18 +30,33 @@ const char* StepName(FakeFileSystem::Step step) {
 std::string ReasonOf(StatusCode code) {
   std::errc error = std::errc::io_error;
   switch (code) {
-    case StatusCode::NotFound: error = std::errc::no_such_file_or_directory; break;
-    case StatusCode::PermissionDenied: error = std::errc::permission_denied; break;
-    case StatusCode::ReadOnly: error = std::errc::read_only_file_system; break;
-    case StatusCode::NoSpace: error = std::errc::no_space_on_device; break;
-    case StatusCode::TooLarge: error = std::errc::file_too_large; break;
-    case StatusCode::InTheWay: error = std::errc::file_exists; break;
-    case StatusCode::HeldElsewhere: return "another run holds it";
+    case StatusCode::NotFound:
+      error = std::errc::no_such_file_or_directory;
+      break;
+    case StatusCode::PermissionDenied:
+      error = std::errc::permission_denied;
+      break;
+    case StatusCode::ReadOnly:
+      error = std::errc::read_only_file_system;
+      break;
+    case StatusCode::NoSpace:
+      error = std::errc::no_space_on_device;
+      break;
+    case StatusCode::TooLarge:
+      error = std::errc::file_too_large;
+      break;
+    case StatusCode::InTheWay:
+      error = std::errc::file_exists;
+      break;
+    case StatusCode::HeldElsewhere:
+      return "another run holds it";
     case StatusCode::InUse:
       return "The process cannot access the file because it is being used by another process";
-    case StatusCode::Refused: return "refused";
+    case StatusCode::Refused:
+      return "refused";
     case StatusCode::Ok:
-    case StatusCode::IoError: break;
+    case StatusCode::IoError:
+      break;
   }
   return std::make_error_code(error).message();
 }
@@ -51,20 +73,19 @@ std::optional<Status> FakeFileSystem::Attempt(Step step, const std::string& path
   return std::nullopt;
 }
 
-void FakeFileSystem::FailStep(size_t index, StatusCode code) {
-  faults_.push_back({index, Step::Create, {}, code});
-}
+void FakeFileSystem::FailStep(size_t index, StatusCode code) { faults_.push_back({index, Step::Create, {}, code}); }
 
 void FakeFileSystem::FailOn(Step step, std::string path, StatusCode code) {
   faults_.push_back({std::nullopt, step, std::move(path), code});
 }
 
-Status FakeFileSystem::WriteTemporaryFile(const std::string& path, const PieceWriter& write,
-                                          std::string* temporary) {
+Status FakeFileSystem::WriteTemporaryFile(const std::string& path, const PieceWriter& write, std::string* temporary) {
   if (auto failure = Attempt(Step::Create, path)) return *failure;
   if (auto failure = Attempt(Step::Write, path)) {
     // Killed with the temporary file made and nothing in it yet.
-    if (killed_) MemoryFileSystem::WriteTemporaryFile(path, [](const PieceSink&) {}, temporary);
+    if (killed_)
+      MemoryFileSystem::WriteTemporaryFile(
+          path, [](const PieceSink&) {}, temporary);
     return *failure;
   }
   return MemoryFileSystem::WriteTemporaryFile(path, write, temporary);
@@ -81,8 +102,7 @@ Status FakeFileSystem::RenameFile(const std::string& from, const std::string& to
 Status FakeFileSystem::CheckReplaceable(const std::string& path) {
   if (read_only_files.count(path) != 0 && FileExists(path))
     return Status::Error("replace", StatusCode::ReadOnly, "it is read-only");
-  if (Held(path))
-    return Status::Error("replace", StatusCode::InUse, ReasonOf(StatusCode::InUse));
+  if (Held(path)) return Status::Error("replace", StatusCode::InUse, ReasonOf(StatusCode::InUse));
   return Status::Ok();
 }
 
@@ -120,8 +140,7 @@ class FakeDirectoryLock : public DirectoryLock {
   FakeDirectoryLock(FakeFileSystem& files, std::string directory, std::unique_ptr<DirectoryLock> held)
       : files_(files), directory_(std::move(directory)), held_(std::move(held)) {}
   ~FakeDirectoryLock() override {
-    files_.directory_log_.push_back(
-        {FakeFileSystem::DirectoryStep::Unlock, directory_, files_.log_.size()});
+    files_.directory_log_.push_back({FakeFileSystem::DirectoryStep::Unlock, directory_, files_.log_.size()});
   }
 
  private:
@@ -131,8 +150,7 @@ class FakeDirectoryLock : public DirectoryLock {
 };
 
 Status FakeFileSystem::LockDirectory(const std::string& directory, std::chrono::milliseconds limit,
-                                     const std::function<void()>& waiting,
-                                     std::unique_ptr<DirectoryLock>* lock) {
+                                     const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock) {
   lock->reset();
   if (auto failure = AttemptOnDirectory(DirectoryStep::Lock, directory, "lock the directory")) return *failure;
   if (held_elsewhere.count(directory) != 0) {
@@ -156,9 +174,8 @@ Status FakeFileSystem::RemoveLeftoverTemporaries(const std::string& directory, s
     const std::string name = inside ? path.substr(prefix.size()) : std::string();
     unsigned long process = 0;
     TemporaryKind kind = TemporaryKind::NewFile;
-    const bool leftover = inside && name.find('/') == std::string::npos &&
-                          IsTemporaryName(name, &process, &kind) && kind != TemporaryKind::SetRecord &&
-                          running_processes.count(process) == 0;
+    const bool leftover = inside && name.find('/') == std::string::npos && IsTemporaryName(name, &process, &kind) &&
+                          kind != TemporaryKind::SetRecord && running_processes.count(process) == 0;
     if (!leftover) {
       ++file;
       continue;

@@ -26,8 +26,7 @@ class FakeFileSystem : public MemoryFileSystem {
     std::string from;  // for a rename, the file renamed
   };
 
-  Status WriteTemporaryFile(const std::string& path, const PieceWriter& write,
-                            std::string* temporary) override;
+  Status WriteTemporaryFile(const std::string& path, const PieceWriter& write, std::string* temporary) override;
   Status RenameFile(const std::string& from, const std::string& to) override;
   // Read-only files and files held open, as set below.
   Status CheckReplaceable(const std::string& path) override;
@@ -37,8 +36,7 @@ class FakeFileSystem : public MemoryFileSystem {
   Status MakeDirectory(const std::string& path) override;
   Status ListDirectory(const std::string& path, std::vector<std::string>* names) override;
   Status LockDirectory(const std::string& directory, std::chrono::milliseconds limit,
-                       const std::function<void()>& waiting,
-                       std::unique_ptr<DirectoryLock>* lock) override;
+                       const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock) override;
   // Removes the files with a temporary name of a process not among
   // `running_processes`.
   Status RemoveLeftoverTemporaries(const std::string& directory, std::string* failed) override;
@@ -88,8 +86,7 @@ class FakeFileSystem : public MemoryFileSystem {
   // Logs the step; returns the failure it must report, if any.
   std::optional<Status> Attempt(Step step, const std::string& path);
   // Logs the directory step; returns the failure it must report, if any.
-  std::optional<Status> AttemptOnDirectory(DirectoryStep step, const std::string& directory,
-                                           const char* operation);
+  std::optional<Status> AttemptOnDirectory(DirectoryStep step, const std::string& directory, const char* operation);
 
   struct Fault {
     std::optional<size_t> index;

@@ -8,7 +8,8 @@
 
 namespace scenario::testing_support {
 
-FakeProgramRun RunProgramOnFakeFiles(const std::string& directory, const std::map<std::string, std::string>& files_before,
+FakeProgramRun RunProgramOnFakeFiles(const std::string& directory,
+                                     const std::map<std::string, std::string>& files_before,
                                      const std::function<void(FakeFileSystem&)>& prepare,
                                      std::optional<std::chrono::milliseconds> held_file_wait) {
   FakeFileSystem files;

@@ -16,7 +16,7 @@ namespace scenario::testing_support {
 struct FakeProgramRun {
   int status = -1;
   std::string standard_error;
-  std::vector<std::string> messages;        // what the window showed
+  std::vector<std::string> messages;         // what the window showed
   std::map<std::string, std::string> files;  // the directory after the run
   std::vector<FakeFileSystem::LoggedStep> log;
 };
@@ -24,7 +24,8 @@ struct FakeProgramRun {
 // Runs the program in `directory` on a fake file system that holds
 // `files_before`; `prepare` sets its failures first. `held_file_wait`, when
 // given, is how long the run waits for a held file.
-FakeProgramRun RunProgramOnFakeFiles(const std::string& directory, const std::map<std::string, std::string>& files_before,
+FakeProgramRun RunProgramOnFakeFiles(const std::string& directory,
+                                     const std::map<std::string, std::string>& files_before,
                                      const std::function<void(FakeFileSystem&)>& prepare,
                                      std::optional<std::chrono::milliseconds> held_file_wait = std::nullopt);
 

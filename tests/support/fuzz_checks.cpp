@@ -11,21 +11,21 @@
 #include <vector>
 
 #include "app/form_load.h"
-#include "compiler/compile_run.h"
 #include "compiler/coding.h"
+#include "compiler/compile_run.h"
 #include "compiler/compiled_files.h"
-#include "compiler/fields/error_numbers.h"
 #include "compiler/error_reporting.h"
+#include "compiler/fields/error_numbers.h"
 #include "compiler/fields/field_stream.h"
-#include "compiler/readers/line_reader.h"
 #include "compiler/fields/runtime_failure.h"
+#include "compiler/readers/line_reader.h"
 #include "compiler/readers/train_reader.h"
 #include "model/file_names.h"
-#include "tests/support/fake_file_system.h"
 #include "platform/window/window.h"
 #include "sources/line_description.h"
 #include "sources/text_file_writer.h"
 #include "sources/train_service.h"
+#include "tests/support/fake_file_system.h"
 #include "tests/support/recording_window.h"
 
 namespace scenario::testing_support {
@@ -68,8 +68,8 @@ class CuttingModel {
   // 1-based line and column of an offset.
   FieldPosition PositionOf(size_t offset) const {
     const size_t line =
-        static_cast<size_t>(std::upper_bound(line_starts_.begin(), line_starts_.end(), offset) -
-                            line_starts_.begin()) - 1;
+        static_cast<size_t>(std::upper_bound(line_starts_.begin(), line_starts_.end(), offset) - line_starts_.begin()) -
+        1;
     return {static_cast<int>(line + 1), static_cast<int>(offset - line_starts_[line] + 1)};
   }
 
@@ -155,10 +155,14 @@ class CuttingModel {
 
 const char* TypeName(FieldType type) {
   switch (type) {
-    case FieldType::Text: return "text";
-    case FieldType::Byte: return "Byte";
-    case FieldType::Integer: return "Integer";
-    case FieldType::Long: return "Long";
+    case FieldType::Text:
+      return "text";
+    case FieldType::Byte:
+      return "Byte";
+    case FieldType::Integer:
+      return "Integer";
+    case FieldType::Long:
+      return "Long";
   }
   return "?";
 }
@@ -187,10 +191,18 @@ std::string CheckOneOrder(std::string_view text, const char* order_name,
     bool failed = false;
     try {
       switch (type) {
-        case FieldType::Text: got_text = stream.ReadText(); break;
-        case FieldType::Byte: got_number = stream.ReadByte(); break;
-        case FieldType::Integer: got_number = stream.ReadInteger(); break;
-        case FieldType::Long: got_number = stream.ReadLong(); break;
+        case FieldType::Text:
+          got_text = stream.ReadText();
+          break;
+        case FieldType::Byte:
+          got_number = stream.ReadByte();
+          break;
+        case FieldType::Integer:
+          got_number = stream.ReadInteger();
+          break;
+        case FieldType::Long:
+          got_number = stream.ReadLong();
+          break;
       }
     } catch (const RuntimeFailure&) {
       failed = true;
@@ -203,15 +215,15 @@ std::string CheckOneOrder(std::string_view text, const char* order_name,
     if (type == FieldType::Text && got_text != expected.text)
       return problem(read, what + " is '" + got_text + "', expected '" + expected.text + "'");
     if (type != FieldType::Text && got_number != expected.number)
-      return problem(read, what + " is " + std::to_string(got_number) + ", expected " +
-                               std::to_string(expected.number));
+      return problem(read,
+                     what + " is " + std::to_string(got_number) + ", expected " + std::to_string(expected.number));
     const FieldPosition expected_start = model.PositionOf(expected.start);
     if (!(stream.last_field() == expected_start))
-      return problem(read, what + " begins at " + Describe(stream.last_field()) + ", expected " +
-                               Describe(expected_start));
+      return problem(read,
+                     what + " begins at " + Describe(stream.last_field()) + ", expected " + Describe(expected_start));
     if (stream.AtEnd() != model.AtEnd())
-      return problem(read, std::string("the stream says it is ") +
-                               (stream.AtEnd() ? "" : "not ") + "at the end of the text");
+      return problem(read,
+                     std::string("the stream says it is ") + (stream.AtEnd() ? "" : "not ") + "at the end of the text");
     if (type == FieldType::Text) last_text = got_text;
     if (stream.AtEnd()) {
       // Past the end every read fails.
@@ -235,9 +247,7 @@ std::string CheckOneOrder(std::string_view text, const char* order_name,
 
 const char* const kDirectory = "/run/";
 
-std::string Mismatch(const std::string& what, const std::string& detail) {
-  return what + ": " + detail;
-}
+std::string Mismatch(const std::string& what, const std::string& detail) { return what + ": " + detail; }
 
 bool WasRead(const FakeFileSystem& files, const std::string& path) {
   for (const auto& step : files.log())
@@ -262,8 +272,7 @@ std::string CheckFieldStream(std::string_view text) {
       return FieldType::Text;
     }
     --values_left;
-    const FieldType types[] = {FieldType::Long, FieldType::Integer, FieldType::Byte,
-                               FieldType::Text};
+    const FieldType types[] = {FieldType::Long, FieldType::Integer, FieldType::Byte, FieldType::Text};
     return types[(keyword_sum + values_left) % (values_left == 0 ? 4 : 3)];
   };
   // Each byte of the text picks the type of one read.
@@ -312,15 +321,14 @@ void ClearRun(InMemoryRun* run) {
   run->files.gathering = std::move(gathering);
 }
 
-void CompileInMemory(std::string_view line_text, std::string_view train_text, int32_t compila_linea,
-                     InMemoryRun* run, ReadingObserver* observer) {
+void CompileInMemory(std::string_view line_text, std::string_view train_text, int32_t compila_linea, InMemoryRun* run,
+                     ReadingObserver* observer) {
   ClearRun(run);
   ScenarioModel& model = run->model;
   model.nome_linea = kNomeLinea;
   model.numero_treno = kNumeroTreno;
   run->files.files[InMemoryPath(LineSourceName(model.nome_linea))] = std::string(line_text);
-  run->files.files[InMemoryPath(TrainSourceName(model.nome_linea, model.numero_treno))] =
-      std::string(train_text);
+  run->files.files[InMemoryPath(TrainSourceName(model.nome_linea, model.numero_treno))] = std::string(train_text);
   Workspace workspace{run->files, kDirectory};
   RecordingWindow window;
   try {
@@ -430,8 +438,7 @@ std::string CheckRunAndHeardRun(std::string_view line_text, std::string_view tra
     if (warning.file != line_name && warning.file != train_name) return "a warning names '" + warning.file + "'";
     if (warning.message.empty()) return "a warning without a message";
     if (warning.at.line < 0 || warning.at.column < 0 || (warning.at.line > 0) != (warning.at.column > 0))
-      return "a warning at line " + std::to_string(warning.at.line) + ", column " +
-             std::to_string(warning.at.column);
+      return "a warning at line " + std::to_string(warning.at.line) + ", column " + std::to_string(warning.at.column);
   }
   return "";
 }
@@ -483,8 +490,7 @@ bool IsLineFileOf(std::string_view bytes, const Tracciato& plan) {
       const TaggedValue& value = plan.seme(x)[column];
       if (DecodeFixed16(p) != static_cast<uint16_t>(value.type)) return false;
       if (value.type == ValueType::Integer && DecodeInteger(p + 2) != value.integer) return false;
-      if (value.type == ValueType::Double && DecodeFixed64(p + 2) != std::bit_cast<uint64_t>(value.real))
-        return false;
+      if (value.type == ValueType::Double && DecodeFixed64(p + 2) != std::bit_cast<uint64_t>(value.real)) return false;
       p += width(value);
     }
     const double* values = (column == 0 ? plan.colonna_0() : plan.colonna_1()).data();
@@ -526,9 +532,7 @@ std::string LineFileProblem(std::string_view bytes, const Tracciato& plan) {
         return problem("type code " + std::to_string(code) + ", expected " +
                        std::to_string(static_cast<uint16_t>(expected.type)));
       at += 2;
-      const size_t width = expected.type == ValueType::Double    ? 8
-                           : expected.type == ValueType::Integer ? 2
-                                                                 : 0;
+      const size_t width = expected.type == ValueType::Double ? 8 : expected.type == ValueType::Integer ? 2 : 0;
       if (bytes.size() - at < width) return problem("the file ends inside the value");
       if (expected.type == ValueType::Integer && DecodeInteger(bytes.data() + at) != expected.integer)
         return problem("Integer " + std::to_string(DecodeInteger(bytes.data() + at)) + ", expected " +
@@ -582,8 +586,8 @@ bool CheckedBefore(const std::string& bytes, const Tracciato& plan) {
     for (size_t x = 0; x < std::min<size_t>(plan.size(), 2); ++x)
       for (int column = 0; column < 2; ++column)
         same_seeds = same_seeds && SameBits(checked.seeds[x][column], plan.seme(x)[column]);
-    if (same_seeds && SameBits(plan.colonna_0(), checked.column_0) &&
-        SameBits(plan.colonna_1(), checked.column_1) && checked.bytes == bytes)
+    if (same_seeds && SameBits(plan.colonna_0(), checked.column_0) && SameBits(plan.colonna_1(), checked.column_1) &&
+        checked.bytes == bytes)
       return true;
   }
   return false;
@@ -604,8 +608,8 @@ void RememberChecked(const std::string& bytes, const Tracciato& plan) {
 // The checks of CheckInMemoryRun. `expected_plan`, when given, is the
 // compiled line file the run must have written, byte for byte; otherwise the
 // file is decoded and compared with the model's plan.
-std::string CheckRun(const InMemoryRun& run, std::string_view line_text,
-                     std::string_view train_text, const std::string* expected_plan) {
+std::string CheckRun(const InMemoryRun& run, std::string_view line_text, std::string_view train_text,
+                     const std::string* expected_plan) {
   const ScenarioModel& model = run.model;
   const FakeFileSystem& files = run.files;
   const std::optional<std::string>& shown = run.shown;
@@ -627,9 +631,8 @@ std::string CheckRun(const InMemoryRun& run, std::string_view line_text,
   // Only the system's own error numbers are ever recorded (101 cannot be:
   // the line source is there; the run's own stops are shown, not recorded).
   const ErrorNumber* recorded = FindErrorNumber(model.codice_errore);
-  if (model.codice_errore != 0 &&
-      (recorded == nullptr || recorded->source == ErrorSource::CompileRun ||
-       model.codice_errore == error_number::kNoLineFile))
+  if (model.codice_errore != 0 && (recorded == nullptr || recorded->source == ErrorSource::CompileRun ||
+                                   model.codice_errore == error_number::kNoLineFile))
     return Mismatch("codice_errore", "an unknown error number " + std::to_string(model.codice_errore));
 
   // The model's arrays have the sizes of the route read, unless the last
@@ -641,24 +644,22 @@ std::string CheckRun(const InMemoryRun& run, std::string_view line_text,
                                     std::to_string(model.ultima_cella));
   if (!model.tracciato.empty() && model.lunghezza_estesa >= 0 &&
       model.tracciato.size() != static_cast<size_t>(model.lunghezza_estesa) + 1)
-    return Mismatch("tracciato", std::to_string(model.tracciato.size()) +
-                                     " points for lunghezza_estesa " +
+    return Mismatch("tracciato", std::to_string(model.tracciato.size()) + " points for lunghezza_estesa " +
                                      std::to_string(model.lunghezza_estesa));
 
   if (model.compila_linea == 0 && !model.tracciato.empty())
     return Mismatch("tracciato", "built while compila_linea is 0");
 
-  const bool any_compiled = files.files.count(compiled_line_path) != 0 ||
-                            files.files.count(station_path) != 0 || files.files.count(cell_path) != 0;
+  const bool any_compiled = files.files.count(compiled_line_path) != 0 || files.files.count(station_path) != 0 ||
+                            files.files.count(cell_path) != 0;
   if (shown) {
     const bool no_route = model.percorso.size() < 2;
-    const std::string expected_without_route =
-        std::to_string(model.codice_errore != 0 ? model.codice_errore : 1);
-    if (no_route ? *shown != expected_without_route : (*shown != NumeroText(error_number::kMarkerPlaceTaken) &&
-                                                     *shown != NumeroText(error_number::kCheckCodePlaceTaken)))
+    const std::string expected_without_route = std::to_string(model.codice_errore != 0 ? model.codice_errore : 1);
+    if (no_route ? *shown != expected_without_route
+                 : (*shown != NumeroText(error_number::kMarkerPlaceTaken) &&
+                    *shown != NumeroText(error_number::kCheckCodePlaceTaken)))
       return Mismatch("shown error", "'" + *shown + "' with " + std::to_string(model.percorso.size()) +
-                                         " cells and codice_errore " +
-                                         std::to_string(model.codice_errore));
+                                         " cells and codice_errore " + std::to_string(model.codice_errore));
     if (run.messages != std::vector<std::string>{ErrorMessage(*shown)})
       return Mismatch("shown error", "the message box did not show it once");
     if (any_compiled) return Mismatch("shown error", "a compiled file was written");
@@ -667,8 +668,7 @@ std::string CheckRun(const InMemoryRun& run, std::string_view line_text,
 
   if (model.percorso.size() < 2) return Mismatch("normal end", "no route, yet no error shown");
   if (!run.messages.empty()) return Mismatch("normal end", "a message box was shown");
-  if (model.stazioni[kRecordScenario].par_4 != marcatore_stazioni ||
-      model.percorso[1].valore_1 != marcatore_percorso)
+  if (model.stazioni[kRecordScenario].par_4 != marcatore_stazioni || model.percorso[1].valore_1 != marcatore_percorso)
     return Mismatch("normal end", "the markers are not stamped");
   for (const std::string& path : {station_path, cell_path})
     if (files.files.count(path) == 0) return Mismatch(path, "not written");
@@ -677,8 +677,7 @@ std::string CheckRun(const InMemoryRun& run, std::string_view line_text,
 
   std::string error;
   std::vector<rec_stazione> stations;
-  if (!DecodeStazioni(files.files.at(station_path), &stations, &error))
-    return Mismatch(station_path, error);
+  if (!DecodeStazioni(files.files.at(station_path), &stations, &error)) return Mismatch(station_path, error);
   if (!std::equal(stations.begin(), stations.end(), model.stazioni.begin(), model.stazioni.end()))
     return Mismatch(station_path, "differs from the station table");
   std::vector<rec_cella> cells;
@@ -714,8 +713,7 @@ const std::string& BuiltInPlanFile() {
 
 }  // namespace
 
-std::string CheckInMemoryRun(const InMemoryRun& run, std::string_view line_text,
-                             std::string_view train_text) {
+std::string CheckInMemoryRun(const InMemoryRun& run, std::string_view line_text, std::string_view train_text) {
   if (line_text != BuiltInLineSource()) return CheckRun(run, line_text, train_text, nullptr);
   if (BuiltInPlanFile().empty()) return "the built-in sources do not pass the checks";
   return CheckRun(run, line_text, train_text, &BuiltInPlanFile());

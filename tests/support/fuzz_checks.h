@@ -32,8 +32,7 @@ std::string CheckFieldStream(std::string_view text);
 // must be unchanged; a normal end must leave the compiled files (the line
 // file only when compila_linea is non-zero), each decoding to what the model
 // holds, with the markers stamped; a shown error must leave no compiled file.
-std::string CheckCompileRun(std::string_view line_text, std::string_view train_text,
-                            int32_t compila_linea = 1);
+std::string CheckCompileRun(std::string_view line_text, std::string_view train_text, int32_t compila_linea = 1);
 
 // A compile run in memory and what it left.
 struct InMemoryRun {
@@ -47,15 +46,14 @@ struct InMemoryRun {
 // The compile run of the program (compila_linea 1 unless told otherwise) on
 // the two sources, in an in-memory directory that holds them and nothing
 // else.
-InMemoryRun CompileInMemory(std::string_view line_text, std::string_view train_text,
-                            int32_t compila_linea = 1);
+InMemoryRun CompileInMemory(std::string_view line_text, std::string_view train_text, int32_t compila_linea = 1);
 // The same into `run`, whatever an earlier run left there: the model starts
 // afresh, but the memory of its route and plan, and that of the compiled
 // line file, is used again, so that a fuzzer's runs one after another do not
 // fault in megabytes afresh each time. `observer`, when given, hears the
 // reading's warnings.
-void CompileInMemory(std::string_view line_text, std::string_view train_text, int32_t compila_linea,
-                     InMemoryRun* run, ReadingObserver* observer = nullptr);
+void CompileInMemory(std::string_view line_text, std::string_view train_text, int32_t compila_linea, InMemoryRun* run,
+                     ReadingObserver* observer = nullptr);
 // Lets go of everything `run` holds but the memory that CompileInMemory uses
 // again. A fuzzer calls it once it has checked an input: libFuzzer counts the
 // allocations made for each input and runs the input a second time, looking
@@ -83,8 +81,7 @@ std::string CheckTrainServiceRun(std::string_view train_text, int32_t compila_li
                                  InMemoryRun* heard);
 
 // The properties CheckCompileRun checks, on a run already made.
-std::string CheckInMemoryRun(const InMemoryRun& run, std::string_view line_text,
-                             std::string_view train_text);
+std::string CheckInMemoryRun(const InMemoryRun& run, std::string_view line_text, std::string_view train_text);
 
 // Whether the bytes of a compiled line file decode, element by element, to
 // the points of `plan`: "" when they do, else what differs.

@@ -102,9 +102,9 @@ std::vector<RoomRule> ReadRoomsTable(std::string_view architecture, std::vector<
         problems->push_back("docs/architecture.md: the room " + room.folder + " may use '" + used +
                             "', which is no room of the table");
       else if (found->second >= room.layer)
-        problems->push_back("docs/architecture.md: the room " + room.folder + " (layer " +
-                            std::to_string(room.layer) + ") may use " + used + " (layer " +
-                            std::to_string(found->second) + "): a room may use only rooms of a lower layer");
+        problems->push_back("docs/architecture.md: the room " + room.folder + " (layer " + std::to_string(room.layer) +
+                            ") may use " + used + " (layer " + std::to_string(found->second) +
+                            "): a room may use only rooms of a lower layer");
     }
   }
   return rooms;
@@ -168,8 +168,8 @@ std::vector<std::string> IncludeViolations(const fs::path& root, const std::vect
       const RoomRule& room = *own->second;
       if (room.may_use.count(target) != 0) continue;
       const std::string rooms_named = "the room " + room.folder + " (layer " + std::to_string(room.layer) +
-                                      ") may not use " + target + " (layer " +
-                                      std::to_string(used->second->layer) + ")";
+                                      ") may not use " + target + " (layer " + std::to_string(used->second->layer) +
+                                      ")";
       if (used->second->layer >= room.layer)
         violations.push_back(place + rooms_named + ": an include may not point to the same or a higher layer");
       else

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/files/memory_file_system.h"
-#include "tools/lsp/language_server.h"
 #include "tests/support/lsp_source_texts.h"
+#include "tools/lsp/language_server.h"
 #include "tools/lsp/transport.h"
 
 namespace scenario::testing_support {

@@ -2,23 +2,19 @@
 
 #include <stdexcept>
 
+#include "encoding/text_encoding.h"
 #include "sources/line_description.h"
 #include "sources/text_file_writer.h"
 #include "sources/train_service.h"
 #include "tools/lsp/source_code.h"
-#include "encoding/text_encoding.h"
 
 namespace scenario::testing_support {
 
 using namespace lsp;  // NOLINT: LineTable, the language server's lines of a text
 
-std::string BuiltInLineText() {
-  return Windows1252ToUtf8(TextFileBytes(WithEndMarker(BuiltInLineDescription())));
-}
+std::string BuiltInLineText() { return Windows1252ToUtf8(TextFileBytes(WithEndMarker(BuiltInLineDescription()))); }
 
-std::string BuiltInTrainText() {
-  return Windows1252ToUtf8(TextFileBytes(WithEndMarker(BuiltInTrainService())));
-}
+std::string BuiltInTrainText() { return Windows1252ToUtf8(TextFileBytes(WithEndMarker(BuiltInTrainService()))); }
 
 int LineStartingWith(const std::string& text, const std::string& start) {
   const LineTable lines(text);

@@ -10,11 +10,11 @@ namespace scenario::testing_support {
 
 namespace {
 
-constexpr SlipClass kClasses[] = {
-    SlipClass::DecimalComma,  SlipClass::MissingComma,   SlipClass::Separator,       SlipClass::ValueDropped,
-    SlipClass::ValueAdded,    SlipClass::ValuesSwapped,  SlipClass::HeaderMisspelt,  SlipClass::OtherFile,
-    SlipClass::WrongSection,  SlipClass::KeywordMisspelt, SlipClass::WrongUnit,      SlipClass::UnquotedComma,
-    SlipClass::OpenQuote};
+constexpr SlipClass kClasses[] = {SlipClass::DecimalComma,    SlipClass::MissingComma, SlipClass::Separator,
+                                  SlipClass::ValueDropped,    SlipClass::ValueAdded,   SlipClass::ValuesSwapped,
+                                  SlipClass::HeaderMisspelt,  SlipClass::OtherFile,    SlipClass::WrongSection,
+                                  SlipClass::KeywordMisspelt, SlipClass::WrongUnit,    SlipClass::UnquotedComma,
+                                  SlipClass::OpenQuote};
 
 // Misspellings an author makes of a header by writing the word of its
 // lines, or the header of the other number.
@@ -23,10 +23,9 @@ struct HeaderSlip {
   const char* written;
 };
 constexpr HeaderSlip kHeaderSlips[] = {
-    {"segnali", "segnale"},     {"stazioni", "stazione"}, {"pendenze", "pendenza"},
-    {"curve", "curva"},         {"montagne", "montagna"}, {"rallentamenti", "rallentamento"},
-    {"aderenze", "aderenza"},   {"generale", "generali"}, {"cartelli", "cartello"},
-    {"indicazioni", "indicazione"}, {"codici", "codice"}, {"vel_limite", "velocita"}};
+    {"segnali", "segnale"},   {"stazioni", "stazione"},           {"pendenze", "pendenza"}, {"curve", "curva"},
+    {"montagne", "montagna"}, {"rallentamenti", "rallentamento"}, {"aderenze", "aderenza"}, {"generale", "generali"},
+    {"cartelli", "cartello"}, {"indicazioni", "indicazione"},     {"codici", "codice"},     {"vel_limite", "velocita"}};
 
 class Random {
  public:
@@ -200,19 +199,32 @@ std::span<const SlipClass> AllSlipClasses() { return kClasses; }
 
 const char* SlipClassName(SlipClass kind) {
   switch (kind) {
-    case SlipClass::DecimalComma: return "decimal comma";
-    case SlipClass::MissingComma: return "missing comma after keyword";
-    case SlipClass::Separator: return "semicolon or tab separator";
-    case SlipClass::ValueDropped: return "value dropped";
-    case SlipClass::ValueAdded: return "value added";
-    case SlipClass::ValuesSwapped: return "values swapped";
-    case SlipClass::HeaderMisspelt: return "header misspelt";
-    case SlipClass::OtherFile: return "line in the other file";
-    case SlipClass::WrongSection: return "line in the wrong section";
-    case SlipClass::KeywordMisspelt: return "keyword misspelt";
-    case SlipClass::WrongUnit: return "km for m";
-    case SlipClass::UnquotedComma: return "unquoted name with comma";
-    case SlipClass::OpenQuote: return "quote not closed";
+    case SlipClass::DecimalComma:
+      return "decimal comma";
+    case SlipClass::MissingComma:
+      return "missing comma after keyword";
+    case SlipClass::Separator:
+      return "semicolon or tab separator";
+    case SlipClass::ValueDropped:
+      return "value dropped";
+    case SlipClass::ValueAdded:
+      return "value added";
+    case SlipClass::ValuesSwapped:
+      return "values swapped";
+    case SlipClass::HeaderMisspelt:
+      return "header misspelt";
+    case SlipClass::OtherFile:
+      return "line in the other file";
+    case SlipClass::WrongSection:
+      return "line in the wrong section";
+    case SlipClass::KeywordMisspelt:
+      return "keyword misspelt";
+    case SlipClass::WrongUnit:
+      return "km for m";
+    case SlipClass::UnquotedComma:
+      return "unquoted name with comma";
+    case SlipClass::OpenQuote:
+      return "quote not closed";
   }
   return "?";
 }
@@ -266,7 +278,8 @@ std::optional<Slip> MakeSlip(const GeneratedScenario& scenario, SlipClass kind, 
 
   switch (kind) {
     case SlipClass::DecimalComma: {
-      const auto picked = pick([](const std::string& text, const LineFields& f) { return !NumberValues(text, f).empty(); });
+      const auto picked =
+          pick([](const std::string& text, const LineFields& f) { return !NumberValues(text, f).empty(); });
       if (!picked) return std::nullopt;
       const std::string& text = picked->source->lines[picked->index];
       const LineFields fields = FieldsOf(picked->source->file, text);
@@ -406,7 +419,8 @@ std::optional<Slip> MakeSlip(const GeneratedScenario& scenario, SlipClass kind, 
       if (!picked) return std::nullopt;
       const std::string& text = picked->source->lines[picked->index];
       const Token keyword = FieldsOf(picked->source->file, text).keyword;
-      return finish(picked->source, picked->index, Replaced(text, keyword, MisspeltWord(TextOf(text, keyword), random)));
+      return finish(picked->source, picked->index,
+                    Replaced(text, keyword, MisspeltWord(TextOf(text, keyword), random)));
     }
     case SlipClass::WrongUnit: {
       const auto big = [](const std::string& text, const Token& token) {
@@ -430,7 +444,8 @@ std::optional<Slip> MakeSlip(const GeneratedScenario& scenario, SlipClass kind, 
     }
     case SlipClass::UnquotedComma:
     case SlipClass::OpenQuote: {
-      const auto picked = pick([](const std::string& text, const LineFields& f) { return !TextValues(text, f).empty(); });
+      const auto picked =
+          pick([](const std::string& text, const LineFields& f) { return !TextValues(text, f).empty(); });
       if (!picked) return std::nullopt;
       const std::string& text = picked->source->lines[picked->index];
       const LineFields fields = FieldsOf(picked->source->file, text);
@@ -444,7 +459,8 @@ std::optional<Slip> MakeSlip(const GeneratedScenario& scenario, SlipClass kind, 
           value = "\"" + value;
         return finish(picked->source, picked->index, Replaced(text, token, value));
       }
-      if (token.quoted) value = value.substr(1, value.size() > 1 && value.back() == '"' ? value.size() - 2 : std::string::npos);
+      if (token.quoted)
+        value = value.substr(1, value.size() > 1 && value.back() == '"' ? value.size() - 2 : std::string::npos);
       if (value.find(',') == std::string::npos) {
         // "MARANCO - TESSERA" -> "MARANCO, TESSERA"; a single word gets a
         // second one.

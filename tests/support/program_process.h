@@ -31,8 +31,7 @@ const std::map<std::string, std::string>& EarlierCompiledSet();
 // Runs `argv` (argv[0] is a path) with no display, standard output
 // discarded, standard error collected, and waits for its end. It runs in
 // `working_directory` when one is given, else in the test's.
-ProcessOutcome RunProcess(const std::vector<std::string>& argv,
-                          const std::filesystem::path& working_directory = {});
+ProcessOutcome RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& working_directory = {});
 
 // Windows only: runs the UTF-16 `command_line` as RunProcess runs its
 // arguments, for command lines that Windows-1252 bytes cannot spell.

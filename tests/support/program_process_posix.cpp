@@ -1,5 +1,3 @@
-#include "tests/support/program_process.h"
-
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,12 +7,13 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tests/support/program_process.h"
+
 extern char** environ;
 
 namespace scenario::testing_support {
 
-ProcessOutcome RunProcess(const std::vector<std::string>& argv,
-                          const std::filesystem::path& working_directory) {
+ProcessOutcome RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& working_directory) {
   if (argv.empty()) throw std::invalid_argument("RunProcess: no command");
 
   // Everything the child needs is prepared before the fork.
@@ -23,9 +22,7 @@ ProcessOutcome RunProcess(const std::vector<std::string>& argv,
   args.push_back(nullptr);
   std::vector<char*> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "DISPLAY=", 8) == 0 ||
-        std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) == 0)
-      continue;
+    if (std::strncmp(*entry, "DISPLAY=", 8) == 0 || std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) == 0) continue;
     environment.push_back(*entry);
   }
   environment.push_back(nullptr);

@@ -59,8 +59,8 @@ ProcessOutcome Run(std::wstring command_line, const std::filesystem::path& worki
   HANDLE write_end = nullptr;
   if (!CreatePipe(&read_end, &write_end, &inherit, 0)) throw std::runtime_error("CreatePipe failed");
   SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  HANDLE null_output = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   &inherit, OPEN_EXISTING, 0, nullptr);
+  HANDLE null_output =
+      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
 
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -70,15 +70,14 @@ ProcessOutcome Run(std::wstring command_line, const std::filesystem::path& worki
   startup.hStdError = write_end;
   PROCESS_INFORMATION process = {};
   const std::wstring directory = working_directory.wstring();
-  const BOOL started = CreateProcessW(
-      nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-      environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup, &process);
+  const BOOL started =
+      CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                     environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup, &process);
   CloseHandle(write_end);
   if (null_output != INVALID_HANDLE_VALUE) CloseHandle(null_output);
   if (!started) {
     CloseHandle(read_end);
-    throw std::runtime_error("cannot start " + win32::Narrow(command_line) + ": " +
-                             win32::ErrorText(GetLastError()));
+    throw std::runtime_error("cannot start " + win32::Narrow(command_line) + ": " + win32::ErrorText(GetLastError()));
   }
 
   ProcessOutcome outcome;
@@ -107,14 +106,11 @@ std::wstring WindowsCommandLine(const std::vector<std::string>& argv) {
   return command_line;
 }
 
-ProcessOutcome RunProcess(const std::vector<std::string>& argv,
-                          const std::filesystem::path& working_directory) {
+ProcessOutcome RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& working_directory) {
   if (argv.empty()) throw std::invalid_argument("RunProcess: no command");
   return Run(WindowsCommandLine(argv), working_directory);
 }
 
-ProcessOutcome RunWindowsCommandLine(const std::wstring& command_line) {
-  return Run(command_line, {});
-}
+ProcessOutcome RunWindowsCommandLine(const std::wstring& command_line) { return Run(command_line, {}); }
 
 }  // namespace scenario::testing_support

@@ -5,17 +5,17 @@
 #include <set>
 #include <vector>
 
-#include "compiler/fields/arithmetic.h"
 #include "compiler/compile_run.h"
 #include "compiler/error_reporting.h"
+#include "compiler/fields/arithmetic.h"
 #include "model/file_names.h"
-#include "tests/support/fake_file_system.h"
-#include "tests/support/recording_window.h"
-#include "platform/window/window.h"
 #include "platform/files/workspace.h"
+#include "platform/window/window.h"
 #include "sources/line_description.h"
 #include "sources/text_file_writer.h"
 #include "sources/train_service.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/recording_window.h"
 
 namespace scenario::testing_support {
 
@@ -63,8 +63,9 @@ class Generator {
       return scenario;
     }
     const int64_t size = random_.Between(0, 9);
-    length_ = size < 4 ? random_.Between(2000, 15000) : size < 9 ? random_.Between(20000, 120000)
-                                                                  : random_.Between(200000, 250000);
+    length_ = size < 4   ? random_.Between(2000, 15000)
+              : size < 9 ? random_.Between(20000, 120000)
+                         : random_.Between(200000, 250000);
     ultima_ = round_half_even((static_cast<double>(length_) + 7000) / 50);
     scenario.kind = "new, " + N(length_) + " m";
     std::vector<std::string> train = TrainLines();
@@ -118,12 +119,11 @@ class Generator {
           const int64_t sx = random_.Between(1, 2);
           const bool plain = random_.Chance(0.6);
           const int64_t tempo = plain ? 0 : random_.Pick<int64_t>({0, 30, 101, 150, 300, -5});
-          items.push_back({"[segnali]", "segnale" + Values({p, sx, random_.Between(3, 4), 1,
-                                                            plain ? 0 : random_.Between(0, 4),
-                                                            plain ? 0 : random_.Between(0, 3),
-                                                            plain ? 0 : random_.Between(0, 2),
-                                                            plain ? 0 : random_.Between(0, 9), 0,
-                                                            plain ? 0 : random_.Between(0, 5), tempo})});
+          items.push_back(
+              {"[segnali]",
+               "segnale" + Values({p, sx, random_.Between(3, 4), 1, plain ? 0 : random_.Between(0, 4),
+                                   plain ? 0 : random_.Between(0, 3), plain ? 0 : random_.Between(0, 2),
+                                   plain ? 0 : random_.Between(0, 9), 0, plain ? 0 : random_.Between(0, 5), tempo})});
         }
         k += random_.Between(1, 6);
       }
@@ -133,7 +133,8 @@ class Generator {
       const int64_t x = random_.Chance(0.1) ? random_.Between(100, 1600) : random_.Between(1600, LastPosition() - 100);
       const int64_t l = random_.Between(0, 1500);
       const int64_t s = CellOf(static_cast<double>(x)), e = CellOf(static_cast<double>(x + l));
-      const int64_t a = CellOf(static_cast<double>(x - 1200)), w = round_half_even((static_cast<double>(x) - 1200) / 50);
+      const int64_t a = CellOf(static_cast<double>(x - 1200)),
+                    w = round_half_even((static_cast<double>(x) - 1200) / 50);
       const bool warned = x > 1500;
       const int64_t f_ta = random_.Chance(0.7) ? 1 : 0;
       std::vector<int64_t> cells = {s, e};
@@ -152,8 +153,10 @@ class Generator {
     // want a code change of their own.
     for (int64_t n = random_.Between(0, 5); n > 0; --n) {
       int64_t k = 0;
-      if (!signal_cells.empty() && random_.Chance(0.5)) k = random_.Pick(signal_cells) - random_.Between(1, 2);
-      else k = round_half_even(static_cast<double>(random_.Between(100, LastPosition())) / 50);
+      if (!signal_cells.empty() && random_.Chance(0.5))
+        k = random_.Pick(signal_cells) - random_.Between(1, 2);
+      else
+        k = round_half_even(static_cast<double>(random_.Between(100, LastPosition())) / 50);
       if (k < 2 || 50 * k > LastPosition() || !Free(k)) continue;
       Take({k});
       const int64_t p = 50 * k + random_.Pick<int64_t>({0, 0, 10, -20});
@@ -218,15 +221,14 @@ class Generator {
   }
 
   std::string Name() {
-    static const std::vector<std::string> words = {"PRATO", "COLLE", "S. MARIA", "PONTE", "RIVA", "BORGO",
-                                                   "VILLA", "CASALE", "MONTE", "LAGO"};
+    static const std::vector<std::string> words = {"PRATO", "COLLE", "S. MARIA", "PONTE", "RIVA",
+                                                   "BORGO", "VILLA", "CASALE",   "MONTE", "LAGO"};
     std::string name = random_.Pick(words);
     if (random_.Chance(0.3)) name += " - " + random_.Pick(words);
     if (random_.Chance(0.05)) return "\"" + name + ", " + random_.Pick(words) + "\"";
     if (random_.Chance(0.05)) return "\"  " + name + "\"";
     return name;
   }
-
 
   std::vector<std::string> StepLines(const std::string& keyword, int64_t low, int64_t high, int64_t spacing) {
     std::vector<std::string> lines;
@@ -320,7 +322,8 @@ class Generator {
       const int64_t x = random_.Chance(0.1) ? random_.Between(100, 1600) : random_.Between(1600, LastPosition() - 100);
       const int64_t l = random_.Between(0, 2000);
       const int64_t s = CellOf(static_cast<double>(x)), e = CellOf(static_cast<double>(x + l));
-      const int64_t a = CellOf(static_cast<double>(x - 1200)), w = round_half_even((static_cast<double>(x) - 1200) / 50);
+      const int64_t a = CellOf(static_cast<double>(x - 1200)),
+                    w = round_half_even((static_cast<double>(x) - 1200) / 50);
       const bool warned = x > 1500;
       const int64_t f_ta = random_.Chance(0.7) ? 1 : 0;
       std::vector<int64_t> cells = {s, e};
@@ -421,8 +424,8 @@ class Generator {
       const bool fives = random_.Chance(0.8);
       auto speed = [&] { return fives ? 5 * random_.Between(6, 30) : random_.Between(10, 150); };
       const int64_t vad = random_.Chance(0.8) ? 0 : speed();
-      lines.push_back("indicatori_vmax" + Values({*p, speed(), speed(), speed(), random_.Between(0, 3), vad, 0, 0,
-                                                  random_.Between(0, 3)}));
+      lines.push_back("indicatori_vmax" +
+                      Values({*p, speed(), speed(), speed(), random_.Between(0, 3), vad, 0, 0, random_.Between(0, 3)}));
     }
 
     lines.push_back("[indicazioni]");
@@ -475,8 +478,7 @@ GeneratedScenario GenerateScenario(uint64_t seed) { return Generator(seed).Make(
 GeneratedScenario GenerateCrowdedScenario(uint64_t seed) { return Generator(seed).MakeCrowded(); }
 
 CompiledFiles CompileInMemory(const std::string& nome_linea, const std::string& numero_treno,
-                              const std::string& line_description, const std::string& train_service,
-                              bool with_plan) {
+                              const std::string& line_description, const std::string& train_service, bool with_plan) {
   FakeFileSystem files;
   const Workspace workspace{files, "in-memory"};
   files.files[workspace.PathOf(LineSourceName(nome_linea))] = line_description;

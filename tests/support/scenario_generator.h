@@ -42,7 +42,6 @@ struct CompiledFiles {
 // Compiles two sources under the names as the compactor does, on an
 // in-memory file system.
 CompiledFiles CompileInMemory(const std::string& nome_linea, const std::string& numero_treno,
-                              const std::string& line_description, const std::string& train_service,
-                              bool with_plan);
+                              const std::string& line_description, const std::string& train_service, bool with_plan);
 
 }  // namespace scenario::testing_support

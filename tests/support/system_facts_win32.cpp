@@ -22,8 +22,8 @@ OtherProcess::OtherProcess() {
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(program, command_line.data(), nullptr, nullptr, FALSE,
-                      CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
+  if (!CreateProcessW(program, command_line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
+                      nullptr, nullptr, &startup, &process))
     throw std::runtime_error("CreateProcessW: " + win32::ErrorText(GetLastError()));
   CloseHandle(process.hThread);
   handle_ = process.hProcess;

@@ -9,20 +9,18 @@ namespace scenario::testing_support {
 
 std::string Describe(const rec_stazione& r) {
   std::ostringstream out;
-  out << "tipo " << int{r.tipo_stazione} << ", zona " << r.inizio_zona << ".." << r.fine_zona
-      << ", progressiva " << r.progressiva << ", par_1 " << int{r.par_1} << ", nome '" << r.nome
-      << "', par_4 " << r.par_4 << ", par_5 " << r.par_5 << ", par_7 " << r.par_7 << ", par_8 "
-      << r.par_8 << ", par_9 " << r.par_9 << ", par_6 " << int{r.par_6} << ", sosta "
-      << int{r.sosta} << ", par_3 " << int{r.par_3} << ", par_2 " << int{r.par_2} << ", orario "
-      << r.orario;
+  out << "tipo " << int{r.tipo_stazione} << ", zona " << r.inizio_zona << ".." << r.fine_zona << ", progressiva "
+      << r.progressiva << ", par_1 " << int{r.par_1} << ", nome '" << r.nome << "', par_4 " << r.par_4 << ", par_5 "
+      << r.par_5 << ", par_7 " << r.par_7 << ", par_8 " << r.par_8 << ", par_9 " << r.par_9 << ", par_6 "
+      << int{r.par_6} << ", sosta " << int{r.sosta} << ", par_3 " << int{r.par_3} << ", par_2 " << int{r.par_2}
+      << ", orario " << r.orario;
   return out.str();
 }
 
-std::string Station(int64_t position, int kind, int64_t length, int par_2, int par_3,
-                    const std::string& name) {
+std::string Station(int64_t position, int kind, int64_t length, int par_2, int par_3, const std::string& name) {
   std::ostringstream line;
-  line << "stazione, " << position << ", " << kind << ", " << length << ", 0, " << par_2 << ", "
-       << par_3 << ", 0,0,0, 4,1,1, 0, 0,0,0, " << name;
+  line << "stazione, " << position << ", " << kind << ", " << length << ", 0, " << par_2 << ", " << par_3
+       << ", 0,0,0, 4,1,1, 0, 0,0,0, " << name;
   return line.str();
 }
 
@@ -63,13 +61,9 @@ ScenarioModel LineHalfModel() {
   return model;
 }
 
-void TrainReading::WriteTrain(const std::vector<std::string>& lines) {
-  files.files[kTrainPath] = TrainText(lines);
-}
+void TrainReading::WriteTrain(const std::vector<std::string>& lines) { files.files[kTrainPath] = TrainText(lines); }
 
-void TrainReading::Read(int32_t indice_cartello) {
-  ReadTrainService(model, workspace, indice_cartello, &place);
-}
+void TrainReading::Read(int32_t indice_cartello) { ReadTrainService(model, workspace, indice_cartello, &place); }
 
 std::map<int, int> TrainReading::Marks() const {
   std::map<int, int> marks;
@@ -81,8 +75,7 @@ std::map<int, int> TrainReading::Marks() const {
 std::map<int, int> TrainReading::StopCells() const {
   std::map<int, int> stops;
   for (size_t k = 0; k < model.percorso.size(); ++k)
-    if (model.percorso[k].tipo_cella == tipo::fermata_stazione)
-      stops[static_cast<int>(k)] = model.percorso[k].valore_1;
+    if (model.percorso[k].tipo_cella == tipo::fermata_stazione) stops[static_cast<int>(k)] = model.percorso[k].valore_1;
   return stops;
 }
 

@@ -13,8 +13,8 @@
 
 #include "compiler/readers/scenario_reader.h"
 #include "model/scenario_model.h"
-#include "tests/support/fake_file_system.h"
 #include "platform/files/workspace.h"
+#include "tests/support/fake_file_system.h"
 
 namespace scenario::testing_support {
 

@@ -1,5 +1,3 @@
-#include "tests/support/x_display.h"
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,6 +17,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/x_display.h"
 
 namespace scenario::testing_support {
 
@@ -78,8 +78,8 @@ pid_t StartXvfb(const std::string& program, int number) {
     ::dup2(quiet, 2);
     ::dup2(ready[1], 3);  // the server writes its display number there once ready
     const std::string display = ":" + std::to_string(number);
-    ::execl(program.c_str(), program.c_str(), display.c_str(), "-nolisten", "tcp", "-screen", "0",
-            "800x600x24", "-displayfd", "3", static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), display.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24",
+            "-displayfd", "3", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(ready[1]);
@@ -115,8 +115,7 @@ XvfbServer::XvfbServer() {
   const std::string program = FindXvfb();
   XSetErrorHandler(IgnoreError);
   for (int number = 93; number < 160; ++number) {
-    if (Exists("/tmp/.X" + std::to_string(number) + "-lock") ||
-        Exists("/tmp/.X11-unix/X" + std::to_string(number)))
+    if (Exists("/tmp/.X" + std::to_string(number) + "-lock") || Exists("/tmp/.X11-unix/X" + std::to_string(number)))
       continue;
     pid_t pid = StartXvfb(program, number);
     if (pid < 0) continue;
@@ -193,8 +192,8 @@ bool AsksToBeModal(Display* display, unsigned long window) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   bool found = false;
-  if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
       data != nullptr && format == 32) {
     const auto* atoms = reinterpret_cast<const unsigned long*>(data);
     for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == modal;
@@ -279,9 +278,9 @@ void Screenshot::WritePng(const std::filesystem::path& path) const {
 
 Screenshot Capture(Display* display, const ScreenWindow& window) {
   Screenshot shot(window.width, window.height);
-  XImage* image = XGetImage(display, DefaultRootWindow(display), window.x, window.y,
-                            static_cast<unsigned>(window.width),
-                            static_cast<unsigned>(window.height), AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(display, DefaultRootWindow(display), window.x, window.y, static_cast<unsigned>(window.width),
+                static_cast<unsigned>(window.height), AllPlanes, ZPixmap);
   if (image == nullptr) throw std::runtime_error("cannot read the screen");
   auto channel = [](unsigned long pixel, unsigned long mask) {
     if (mask == 0) return std::uint8_t{0};
@@ -293,8 +292,9 @@ Screenshot Capture(Display* display, const ScreenWindow& window) {
   for (int y = 0; y < window.height; ++y)
     for (int x = 0; x < window.width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
-      shot.set(x, y, Rgb{channel(pixel, image->red_mask), channel(pixel, image->green_mask),
-                         channel(pixel, image->blue_mask)});
+      shot.set(
+          x, y,
+          Rgb{channel(pixel, image->red_mask), channel(pixel, image->green_mask), channel(pixel, image->blue_mask)});
     }
   XDestroyImage(image);
   return shot;

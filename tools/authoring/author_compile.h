@@ -114,8 +114,8 @@ struct CompileReport {
 // overwrite), UnusableSource for a source saved in UTF-16 or another file
 // where the copy goes, and SystemFailure for a file that cannot be read, written or
 // created, or a directory that another run holds past the wait limit.
-CompileReport RunCompile(const CompileRequest& request, FileSystem& files,
-                         const WorkspaceHold::Tell& tell = {}, ScenarioModel* compiled = nullptr);
+CompileReport RunCompile(const CompileRequest& request, FileSystem& files, const WorkspaceHold::Tell& tell = {},
+                         ScenarioModel* compiled = nullptr);
 
 // Compiles the two sources as RunCompile does, but in memory: nothing is
 // written anywhere, and the report lists no file. `compiled`, when given,

@@ -5,17 +5,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/files/directory_lock.h"
-#include "tests/support/fake_file_system.h"
 #include "platform/system/program_directory.h"
+#include "tests/support/built_in_sources.h"
+#include "tests/support/fake_file_system.h"
 #include "tests/support/program_process.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/built_in_sources.h"
 #include "tests/support/tool_run.h"
 #include "tools/authoring/error_messages.h"
 
@@ -126,24 +125,28 @@ std::vector<std::string> WithoutLines(std::vector<std::string> lines, size_t fro
 TEST_F(CompileTest, FaultsAreReportedWithTheirNumberPositionAndPlace) {
   const std::vector<Fault> faults = {
       {"a board takes the cell of the indicator on line 27",
-       [](const fs::path& l, const fs::path&) { ReplaceLine(l, 26, "cartello_indicatore,  2850,   (X)"); },
-       21, 2850, "line", 27, 19, 1, std::nullopt},
+       [](const fs::path& l, const fs::path&) { ReplaceLine(l, 26, "cartello_indicatore,  2850,   (X)"); }, 21, 2850,
+       "line", 27, 19, 1, std::nullopt},
       {"a cab-signalling start that is not a multiple of 50",
        [](const fs::path& l, const fs::path&) { ReplaceLine(l, 9, "ripetizione segnali 4 codici,    2701,    95900"); },
        3, std::nullopt, "line", 9, 1, 1, std::nullopt},
       {"a chainage off the 50 m grid, found after all has been read",
-       [](const fs::path& l, const fs::path&) { ReplaceLine(l, 3, "progressiva chilometrica uno,    0,    97010,    1"); },
+       [](const fs::path& l, const fs::path&) {
+         ReplaceLine(l, 3, "progressiva chilometrica uno,    0,    97010,    1");
+       },
        2, std::nullopt, "line", 0, 0, 1, std::nullopt},
       {"a letter in a mountain's end",
-       [](const fs::path& l, const fs::path&) { ReplaceLine(l, 25, "montagna,   68650,  x68700,  2"); },
-       25, std::nullopt, "line", 25, 21, 1, std::nullopt},
+       [](const fs::path& l, const fs::path&) { ReplaceLine(l, 25, "montagna,   68650,  x68700,  2"); }, 25,
+       std::nullopt, "line", 25, 21, 1, std::nullopt},
       {"a station off the 50 m grid",
        [](const fs::path&, const fs::path& t) {
          ReplaceLine(t, 13, "stazione,    7351, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO");
        },
        8, 7351, "train", 13, 1, 1, std::nullopt},
       {"a second signal on the cell of the first",
-       [](const fs::path&, const fs::path& t) { ReplaceLine(t, 34, "segnale,    2350,   2, 4, 1,  0, 0,    0,  0,0,0, 0"); },
+       [](const fs::path&, const fs::path& t) {
+         ReplaceLine(t, 34, "segnale,    2350,   2, 4, 1,  0, 0,    0,  0,0,0, 0");
+       },
        16, 2350, "train", 34, 13, 1, std::nullopt},
       {"a station kind too large for its Byte",
        [](const fs::path&, const fs::path& t) {
@@ -168,11 +171,13 @@ TEST_F(CompileTest, FaultsAreReportedWithTheirNumberPositionAndPlace) {
       {"a signal at the start of the route takes the marker's place",
        // The reading fails on the signal's position, which puts its approach
        // marks before the route.
-       [](const fs::path&, const fs::path& t) { ReplaceLine(t, 33, "segnale,    0,   2, 4, 1,  0, 0,    0,  0,0,0, 0"); },
+       [](const fs::path&, const fs::path& t) {
+         ReplaceLine(t, 33, "segnale,    0,   2, 4, 1,  0, 0,    0,  0,0,0, 0");
+       },
        25, std::nullopt, "train", 33, 13, 2, 1250},
       {"a line description without its general section",
-       [](const fs::path& l, const fs::path&) { ReplaceLine(l, 1, "[generali]"); },
-       102, std::nullopt, "line", 0, 0, 2, 102},
+       [](const fs::path& l, const fs::path&) { ReplaceLine(l, 1, "[generali]"); }, 102, std::nullopt, "line", 0, 0, 2,
+       102},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.what);
@@ -214,13 +219,13 @@ TEST_F(CompileTest, FaultsAreReportedWithTheirNumberPositionAndPlace) {
       EXPECT_EQ(report["files"].size(), 3u);
       // The readers stop at their errors; 2 and the cell rules' 11 to 13
       // come after all has been read.
-      const bool after_reading =
-          fault.codice_errore == 2 || (fault.codice_errore >= 11 && fault.codice_errore <= 13);
+      const bool after_reading = fault.codice_errore == 2 || (fault.codice_errore >= 11 && fault.codice_errore <= 13);
       EXPECT_EQ(report["files_hold_everything_read"], after_reading);
     }
 
     // The plain report says the same on its first line after the warnings.
-    const testing_support::ToolRun text_run = RunTool({"compile", line_file.string(), train_file.string(), "-o", case_out});
+    const testing_support::ToolRun text_run =
+        RunTool({"compile", line_file.string(), train_file.string(), "-o", case_out});
     EXPECT_EQ(text_run.status, fault.status);
     std::string expected;
     if (!file.empty()) {
@@ -284,7 +289,8 @@ TEST_F(CompileTest, TheLineDescriptionsStopLeadsWhenTheTrainServiceStopsOnIt) {
   EXPECT_EQ(report["notes"][0]["line"], 30);
 
   const testing_support::ToolRun text = Compile();
-  EXPECT_NE(text.err.find(train().string() + ":30:1: note: the train service stopped here, at its first signal or "
+  EXPECT_NE(text.err.find(train().string() +
+                          ":30:1: note: the train service stopped here, at its first signal or "
                           "slowdown line, because the line description had stopped with error 15; the error's "
                           "position, 21850 m, is this line's"),
             std::string::npos)
@@ -301,8 +307,8 @@ TEST_F(CompileTest, AStopOnTheMarkersPlaceNamesTheItemThatTookIt) {
     int stopped_with;
     const char* says;
   } cases[] = {
-      {"an indicator at the route's start", true, 27, "indicatori_vmax,  0,  95,  100,  110,  0,  ,  ,  ,  0", 19,
-       1250, "the maximum-speed indicator at 0 m puts a value (1900) into route cell 1"},
+      {"an indicator at the route's start", true, 27, "indicatori_vmax,  0,  95,  100,  110,  0,  ,  ,  ,  0", 19, 1250,
+       "the maximum-speed indicator at 0 m puts a value (1900) into route cell 1"},
       {"a code change in the first cell", false, 60, "abbattimento, 50, 180", 15, 1250,
        "the code change at 50 m puts a value (180) into route cell 1"},
   };
@@ -329,8 +335,8 @@ TEST_F(CompileTest, AStopOnTheMarkersPlaceNamesTheItemThatTookIt) {
     EXPECT_NE(report["cause"].get<std::string>().find(c.says), std::string::npos) << report["cause"];
 
     const testing_support::ToolRun text = case_sources.Check();
-    EXPECT_NE(text.err.find(file.string() + ":" + std::to_string(line) + ":" + std::to_string(c.column) +
-                            ": error " + std::to_string(c.stopped_with) + ": " + c.says),
+    EXPECT_NE(text.err.find(file.string() + ":" + std::to_string(line) + ":" + std::to_string(c.column) + ": error " +
+                            std::to_string(c.stopped_with) + ": " + c.says),
               std::string::npos)
         << text.err;
   }
@@ -353,9 +359,8 @@ TEST_F(CompileTest, ACellAlreadyTakenNamesWhatHoldsItAndWhere) {
        "stop cell of the station 'PRAGELLO' (line 13): move one of the two by 50 m or more"},
       {"a board on an indicator's cell", true, 41, "cartello_indicatore,  2850,   (P.L.      )(Km. 90.950)", 6, 41, 23,
        "which already holds the maximum-speed indicator at 2850 m (line 27)"},
-      {"a signal on a board of the line description", false, 34,
-       "segnale,    6050,   2, 4, 1,  0, 0,    0,  0,0,0, 0", 16, 34, 13,
-       "which already holds the indication board at 6050 m (line 41 of Calvisio -Sambreta_linea.txt)"},
+      {"a signal on a board of the line description", false, 34, "segnale,    6050,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
+       16, 34, 13, "which already holds the indication board at 6050 m (line 41 of Calvisio -Sambreta_linea.txt)"},
       {"a code change on a signal's cell", false, 60, "abbattimento, 2400, 180", 7, 60, 15,
        "the code change at 2400 m falls in route cell 48 (the positions from 2375 to 2425 m), which already holds "
        "the signal at 2350 m (line 33)"},
@@ -399,8 +404,9 @@ TEST_F(CompileTest, AnItemBeyondTheRouteIsToldWithWhereTheRouteEnds) {
        "13950 m lies too far along"},
       {"an adhesion step beyond the route", -7, "aderenza,   125000,    100", "train", 7, 13,
        "the adhesion step at 125000 m lies too far along"},
-      {"a station too near the end", -28, "stazione,   105500,  4,  500,  1, 0, 0,  1,1,0,  2,1,1,    1,   9,38, 0, SAMBRETA",
-       "train", 28, 13, "a station must stand at least 800 m before that end: place it at 105200 m or before"},
+      {"a station too near the end", -28,
+       "stazione,   105500,  4,  500,  1, 0, 0,  1,1,0,  2,1,1,    1,   9,38, 0, SAMBRETA", "train", 28, 13,
+       "a station must stand at least 800 m before that end: place it at 105200 m or before"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -412,8 +418,8 @@ TEST_F(CompileTest, AnItemBeyondTheRouteIsToldWithWhereTheRouteEnds) {
     const testing_support::ToolRun run = case_sources.Check({"--json"});
     const nlohmann::json report = nlohmann::json::parse(run.out);
     EXPECT_EQ(report["codice_errore"], 15);
-    EXPECT_EQ(report["file"], std::string(c.file) == "line" ? case_sources.line().string()
-                                                             : case_sources.train().string());
+    EXPECT_EQ(report["file"],
+              std::string(c.file) == "line" ? case_sources.line().string() : case_sources.train().string());
     EXPECT_EQ(report["line"], c.line);
     EXPECT_EQ(report["column"], c.column);
     EXPECT_NE(report["cause"].get<std::string>().find(c.says), std::string::npos) << report["cause"];
@@ -429,7 +435,7 @@ TEST_F(CompileTest, ARouteLengthOutOfItsPlaceIsWhereTheUnsizedRouteIsTold) {
   const struct {
     const char* what;
     bool in_train;
-    int line;        // the line replaced by `text`, and where it then stands
+    int line;  // the line replaced by `text`, and where it then stands
     const char* text;
     int told_line;
     const char* says;
@@ -479,8 +485,7 @@ TEST_F(CompileTest, StationsTooCloseOrOutOfOrderAreToldWithTheStationBefore) {
        "stazione,   26000, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO",
        "the station 'PRAGELLO' at 26000 m stands before the station 'CAMPOSTRELLA' (line 14) at 14350 m and the "
        "station after it at 19150 m, which are both nearer the route's start"},
-      {"a station too close", 13,
-       "stazione,    650, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO",
+      {"a station too close", 13, "stazione,    650, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO",
        "the zone of the station 'PRAGELLO' begins at 450 m, 250 m before the zone of the station 'CALVISIO P.N.' "
        "(line 12) ends at 700 m; it must begin at least 350 m after it: move the station 'PRAGELLO' 600 m further "
        "along"},
@@ -535,8 +540,8 @@ TEST_F(CompileTest, NamesComeFromTheOptionsWhenTheFileNamesDoNotTellThem) {
   EXPECT_NE(missing.err.find("--line-name"), std::string::npos) << missing.err;
   EXPECT_FALSE(fs::exists(out_dir));
 
-  const testing_support::ToolRun run = RunTool({"compile", a.string(), b.string(), "-o", out_dir, "--line-name",
-                                        "Valle", "--train-number", "7"});
+  const testing_support::ToolRun run =
+      RunTool({"compile", a.string(), b.string(), "-o", out_dir, "--line-name", "Valle", "--train-number", "7"});
   EXPECT_EQ(run.status, 0) << run.err;
   for (const char* name : {"Valle_linea.dat", "Valle_7.sim", "Valle_7.dat"})
     EXPECT_TRUE(fs::exists(fs::path(out_dir) / name)) << name;
@@ -584,8 +589,8 @@ TEST_F(CompileTest, AGivenFileThatTheRunWouldOverwriteIsRefused) {
   // A source given under the name of a compiled file of the same directory.
   const fs::path clash = sources.src() / "Calvisio -Sambreta_31613.dat";
   fs::copy_file(train(), clash);
-  const testing_support::ToolRun run = RunTool({"compile", line().string(), clash.string(), "--train-number", "31613",
-                                        "-o", src()});
+  const testing_support::ToolRun run =
+      RunTool({"compile", line().string(), clash.string(), "--train-number", "31613", "-o", src()});
   EXPECT_EQ(run.status, 64);
   EXPECT_NE(run.err.find("compiled file"), std::string::npos) << run.err;
   EXPECT_EQ(ReadWholeFile(clash), ReadWholeFile(train()));
@@ -623,9 +628,11 @@ TEST(CompileFailure, AFileThatCannotBeWrittenEndsWithStatus3) {
   const std::string out = dir.path().string();
   ASSERT_EQ(RunTool({"sources", in}, files).status, 0);
   files.FailOn(FakeFileSystem::Step::Create, JoinPath(out, "Calvisio -Sambreta_31613.sim"), StatusCode::NoSpace);
-  const testing_support::ToolRun run = RunTool({"compile", JoinPath(in, kLine), JoinPath(in, kTrain), "-o", out}, files);
+  const testing_support::ToolRun run =
+      RunTool({"compile", JoinPath(in, kLine), JoinPath(in, kTrain), "-o", out}, files);
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err, "scenario-tool compile: cannot create 'Calvisio -Sambreta_31613.sim': " + ReasonOf(StatusCode::NoSpace) + "\n");
+  EXPECT_EQ(run.err, "scenario-tool compile: cannot create 'Calvisio -Sambreta_31613.sim': " +
+                         ReasonOf(StatusCode::NoSpace) + "\n");
   // The compiled files are one set: the line file, written before, is not
   // put in place alone.
   EXPECT_EQ(files.files.count(JoinPath(out, "Calvisio -Sambreta_linea.dat")), 0u);
@@ -633,7 +640,8 @@ TEST(CompileFailure, AFileThatCannotBeWrittenEndsWithStatus3) {
 
   // A copy that fails halfway: the copy made before it does not stay.
   files.FailOn(FakeFileSystem::Step::Rename, JoinPath(out, kTrain), StatusCode::IoError);
-  const testing_support::ToolRun copy = RunTool({"compile", JoinPath(in, kLine), JoinPath(in, kTrain), "-o", out}, files);
+  const testing_support::ToolRun copy =
+      RunTool({"compile", JoinPath(in, kLine), JoinPath(in, kTrain), "-o", out}, files);
   EXPECT_EQ(copy.status, 3);
   EXPECT_EQ(files.files.count(JoinPath(out, kLine)), 0u);
   EXPECT_EQ(files.files.count(JoinPath(in, kLine)), 1u);
@@ -641,8 +649,7 @@ TEST(CompileFailure, AFileThatCannotBeWrittenEndsWithStatus3) {
   const testing_support::ToolRun missing =
       RunTool({"compile", JoinPath(in, kLine), JoinPath(in, "Calvisio -Sambreta_99-.txt"), "-o", out}, files);
   EXPECT_EQ(missing.status, 3);
-  EXPECT_EQ(missing.err, "scenario-tool compile: cannot read '" +
-                             JoinPath(in, "Calvisio -Sambreta_99-.txt") +
+  EXPECT_EQ(missing.err, "scenario-tool compile: cannot read '" + JoinPath(in, "Calvisio -Sambreta_99-.txt") +
                              "': " + ReasonOf(StatusCode::NotFound) + "\n");
 }
 

@@ -7,15 +7,13 @@ namespace scenario::tool {
 Status CompileFileSystem::WriteTemporaryFile(const std::string& path, const PieceWriter& write,
                                              std::string* temporary) {
   if (kept_.count(path) != 0)
-    return Status::Error("write", StatusCode::Refused,
-                         "it is a source given to the compile, which is kept unchanged");
+    return Status::Error("write", StatusCode::Refused, "it is a source given to the compile, which is kept unchanged");
   return inner_.WriteTemporaryFile(path, write, temporary);
 }
 
 Status CompileFileSystem::RenameFile(const std::string& from, const std::string& to) {
   if (kept_.count(to) != 0 || kept_.count(from) != 0)
-    return Status::Error("rename", StatusCode::Refused,
-                         "it is a source given to the compile, which is kept unchanged");
+    return Status::Error("rename", StatusCode::Refused, "it is a source given to the compile, which is kept unchanged");
   Status status = inner_.RenameFile(from, to);
   const std::string::size_type separator = to.find_last_of("/\\");
   unsigned long process = 0;

@@ -29,8 +29,7 @@ class CompileFileSystem : public FileSystem {
   // Every file replaced successfully, in order.
   const std::vector<std::string>& written() const { return written_; }
 
-  Status WriteTemporaryFile(const std::string& path, const PieceWriter& write,
-                            std::string* temporary) override;
+  Status WriteTemporaryFile(const std::string& path, const PieceWriter& write, std::string* temporary) override;
   // A rename into place is a file written.
   Status RenameFile(const std::string& from, const std::string& to) override;
   Status CheckReplaceable(const std::string& path) override { return inner_.CheckReplaceable(path); }
@@ -45,8 +44,7 @@ class CompileFileSystem : public FileSystem {
   }
   bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
   Status LockDirectory(const std::string& directory, std::chrono::milliseconds limit,
-                       const std::function<void()>& waiting,
-                       std::unique_ptr<DirectoryLock>* lock) override {
+                       const std::function<void()>& waiting, std::unique_ptr<DirectoryLock>* lock) override {
     return inner_.LockDirectory(directory, limit, waiting, lock);
   }
   Status RemoveLeftoverTemporaries(const std::string& directory, std::string* failed) override {

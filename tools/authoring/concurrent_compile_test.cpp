@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/files/directory_lock.h"
+#include "tests/support/built_in_sources.h"
 #include "tests/support/child_process.h"
 #include "tests/support/program_process.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/built_in_sources.h"
 #include "tests/support/tool_run.h"
 
 namespace scenario::tool {
@@ -58,12 +58,11 @@ std::unique_ptr<DirectoryLock> HoldLock(const fs::path& directory) {
 
 class ConcurrentCompile : public ::testing::Test {
  protected:
-  std::unique_ptr<ChildProcess> StartCompile(const fs::path& into,
-                                             const EnvironmentChanges& changes = kNoDisplay) {
-    auto child = std::make_unique<ChildProcess>(
-        std::vector<std::string>{SCENARIO_TOOL_PATH, "compile", sources.line().string(), sources.train().string(),
-                                 "-o", into.string()},
-        changes);
+  std::unique_ptr<ChildProcess> StartCompile(const fs::path& into, const EnvironmentChanges& changes = kNoDisplay) {
+    auto child =
+        std::make_unique<ChildProcess>(std::vector<std::string>{SCENARIO_TOOL_PATH, "compile", sources.line().string(),
+                                                                sources.train().string(), "-o", into.string()},
+                                       changes);
     child->CloseInput();
     return child;
   }
@@ -78,10 +77,9 @@ TEST_F(ConcurrentCompile, TwoCompilesIntoOneDirectoryBothCompleteWithOneCompiles
   auto second = StartCompile(out_dir);
   for (ChildProcess* compile : {first.get(), second.get()}) {
     EXPECT_EQ(compile->Wait(60s), 0) << compile->errors();
-    for (const char* name : {"Calvisio -Sambreta_linea.dat", "Calvisio -Sambreta_31613.sim",
-                             "Calvisio -Sambreta_31613.dat"})
-      EXPECT_NE(compile->output().find("wrote " + (out_dir / name).string() + kTextLineEnd), std::string::npos)
-          << name;
+    for (const char* name :
+         {"Calvisio -Sambreta_linea.dat", "Calvisio -Sambreta_31613.sim", "Calvisio -Sambreta_31613.dat"})
+      EXPECT_NE(compile->output().find("wrote " + (out_dir / name).string() + kTextLineEnd), std::string::npos) << name;
   }
   // The compiled files, byte for byte the compactor's; no copy of a source
   // is left.
@@ -113,14 +111,13 @@ TEST_F(ConcurrentCompile, AnOutputDirectoryHeldPastTheWaitIsLeftAsItWas) {
   changes[kLockWaitVariable] = "200";
   auto compile = StartCompile(out_dir, changes);
   EXPECT_EQ(compile->Wait(60s), 3);
-  EXPECT_EQ(compile->errors(),
-            "scenario-tool compile: another run holds the directory '" + out_dir.string() +
-                "'; waiting for it to end (at most 200 ms)" + kTextLineEnd +
-                "scenario-tool compile: cannot lock the directory '" + out_dir.string() +
-                "': another run holds it and has not let go of it within 200 ms; start again once "
-                "that run has ended" + kTextLineEnd);
-  EXPECT_TRUE(FilesIn(out_dir) ==
-              (Files{{"Calvisio -Sambreta_31613.sim", "old stations"}, {kLockFileName, ""}}));
+  EXPECT_EQ(compile->errors(), "scenario-tool compile: another run holds the directory '" + out_dir.string() +
+                                   "'; waiting for it to end (at most 200 ms)" + kTextLineEnd +
+                                   "scenario-tool compile: cannot lock the directory '" + out_dir.string() +
+                                   "': another run holds it and has not let go of it within 200 ms; start again once "
+                                   "that run has ended" +
+                                   kTextLineEnd);
+  EXPECT_TRUE(FilesIn(out_dir) == (Files{{"Calvisio -Sambreta_31613.sim", "old stations"}, {kLockFileName, ""}}));
 }
 
 TEST_F(ConcurrentCompile, DecompileIntoADirectoryHeldPastTheWaitWritesNothing) {
@@ -132,8 +129,7 @@ TEST_F(ConcurrentCompile, DecompileIntoADirectoryHeldPastTheWaitWritesNothing) {
 
   EnvironmentChanges changes = kNoDisplay;
   changes[kLockWaitVariable] = "200";
-  ChildProcess decompile({SCENARIO_TOOL_PATH, "decompile", compiled.string(), "-o", out_dir.string()},
-                         changes);
+  ChildProcess decompile({SCENARIO_TOOL_PATH, "decompile", compiled.string(), "-o", out_dir.string()}, changes);
   decompile.CloseInput();
   EXPECT_EQ(decompile.Wait(60s), 3);
   EXPECT_NE(decompile.errors().find("scenario-tool decompile: cannot lock the directory '" + out_dir.string()),

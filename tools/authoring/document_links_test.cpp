@@ -24,10 +24,14 @@ std::string Anchor(const std::string& heading) {
   std::string anchor;
   for (const char c : heading) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte)) anchor += static_cast<char>(std::tolower(byte));
-    else if (c == ' ' || c == '-') anchor += '-';
-    else if (c == '_') anchor += '_';
-    else if (byte >= 0x80) anchor += c;  // letters beyond ASCII stay
+    if (std::isalnum(byte))
+      anchor += static_cast<char>(std::tolower(byte));
+    else if (c == ' ' || c == '-')
+      anchor += '-';
+    else if (c == '_')
+      anchor += '_';
+    else if (byte >= 0x80)
+      anchor += c;  // letters beyond ASCII stay
   }
   return anchor;
 }

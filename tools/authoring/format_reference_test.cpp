@@ -18,9 +18,9 @@
 #include "compiler/fields/reading_observer.h"
 #include "platform/files/real_file_system.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/authoring/author_compile.h"
 #include "tools/authoring/error_messages.h"
-#include "tests/support/tool_run.h"
 
 namespace scenario::tool {
 namespace {
@@ -121,8 +121,8 @@ class Reference {
       }
       if (block != nullptr) {
         block->push_back(line);
-      } else if (std::optional<std::string> code = FirstCode(line); code && !Trim(line).empty() &&
-                                                                    Trim(line).back() == ':') {
+      } else if (std::optional<std::string> code = FirstCode(line);
+                 code && !Trim(line).empty() && Trim(line).back() == ':') {
         name = *code;
       }
     }
@@ -136,7 +136,7 @@ class Reference {
 struct KeywordRow {
   std::string keyword;  // as written in the example
   int values = 0;
-  std::string file;     // which example file it belongs to
+  std::string file;  // which example file it belongs to
 };
 
 // The rows of the keyword tables, with the file each table is about.
@@ -225,8 +225,8 @@ TEST(FormatReference, TheCompleteExampleCompilesWithNoError) {
 TEST(FormatReference, EveryExampleLineIsPartOfTheCompleteExample) {
   const Reference reference;
   const auto files = reference.ExampleFiles();
-  for (const auto& [title, file] : {std::pair{"The line description", kLineFile},
-                                    std::pair{"The train service", kTrainFile}}) {
+  for (const auto& [title, file] :
+       {std::pair{"The line description", kLineFile}, std::pair{"The train service", kTrainFile}}) {
     const std::vector<std::string>& example = files.at(file);
     int shown = 0;
     for (const std::string& line : Part(reference.lines(), title)) {
@@ -307,9 +307,9 @@ TEST(FormatReference, EveryKeywordReadsTheNumberOfValuesOfTheReadersTable) {
     // the last field of the file, which is never interpreted.
     std::string short_line = line.substr(0, starts[static_cast<size_t>(row.values) - 1]);
     if (row.values > 1) short_line = Trim(short_line);
-    const std::string full_line =
-        starts.size() > static_cast<size_t>(row.values) ? Trim(line.substr(0, starts[static_cast<size_t>(row.values)]))
-                                                        : line;
+    const std::string full_line = starts.size() > static_cast<size_t>(row.values)
+                                      ? Trim(line.substr(0, starts[static_cast<size_t>(row.values)]))
+                                      : line;
 
     const std::vector<std::string> before(example.begin(), example.begin() + static_cast<long>(at));
     const bool in_line_file = row.file == kLineFile;
@@ -327,8 +327,7 @@ TEST(FormatReference, EveryKeywordReadsTheNumberOfValuesOfTheReadersTable) {
                                                    std::to_string(row.values) + " values of '";
     EXPECT_NE(short_report.cause.value_or("").find(told), std::string::npos) << short_report.cause.value_or("");
     const CompileReport full_report = compile_ending_with(full_line);
-    EXPECT_EQ(full_report.codice_errore, 0)
-        << "'" << full_line << "': " << ErrorText(full_report.codice_errore);
+    EXPECT_EQ(full_report.codice_errore, 0) << "'" << full_line << "': " << ErrorText(full_report.codice_errore);
   }
 }
 

@@ -49,9 +49,8 @@ LineAccounts AccountLines(const WritesTracer& tracer, const CompileReport& repor
       AccountKeyword keyword{recognised.spec, KeywordMeaning(*recognised.spec, reading.line.keyword), {}};
       for (const ValueReading& value : recognised.values) {
         if (value.index >= recognised.spec->values.size()) continue;
-        keyword.values.push_back(
-            {&recognised.spec->values[value.index], value.index, value.at.line, value.at.column, value.number,
-             value.text});
+        keyword.values.push_back({&recognised.spec->values[value.index], value.index, value.at.line, value.at.column,
+                                  value.number, value.text});
       }
       account.keywords.push_back(std::move(keyword));
     }
@@ -95,8 +94,8 @@ LineAccounts AccountLines(const WritesTracer& tracer, const CompileReport& repor
           account.rules_near.push_back(k);
     }
     for (size_t k : reading.marks) {
-      const bool after_reading = k < read_cells.size() && k < model.percorso.size() &&
-                                 read_cells[k].avviso != model.percorso[k].avviso;
+      const bool after_reading =
+          k < read_cells.size() && k < model.percorso.size() && read_cells[k].avviso != model.percorso[k].avviso;
       if (LaterLineWrote(WritersOf(writes.cell_marks, k), reading.line) || after_reading)
         account.marks_changed.push_back(k);
     }

@@ -28,9 +28,9 @@ class WritesTracer;
 // where it is stored) and what the reader read.
 struct AccountValue {
   const ValueSpec* spec = nullptr;
-  size_t index = 0;  // 0 for the first value after the keyword
-  int line = 0;      // where the value began (a line's values may go on on
-  int column = 0;    // the next line after a comma)
+  size_t index = 0;                 // 0 for the first value after the keyword
+  int line = 0;                     // where the value began (a line's values may go on on
+  int column = 0;                   // the next line after a comma)
   int64_t number = 0;               // a number value
   std::optional<std::string> text;  // a text value, as its bytes stand
 };
@@ -48,8 +48,8 @@ struct AccountKeyword {
 struct LineAccount {
   std::string file;  // as the author named it
   int line = 0;
-  int column = 0;          // of the keyword field
-  std::string keyword;     // the keyword field as written
+  int column = 0;                        // of the keyword field
+  std::string keyword;                   // the keyword field as written
   std::vector<AccountKeyword> keywords;  // none: a comment, a header or a word no reader knows
   // The place where the item stands or from which it holds, in metres: only
   // for an item that stands at a place, and only once its first value has

@@ -51,7 +51,8 @@ TEST(LineAccount, AKeywordIsTheOneTheReadersTookWithWhatTheirFieldSays) {
   // A curve of class 4 and cab signalling of 9 codes are named as read,
   // not by the first keyword of their family.
   std::string line_text = BuiltInLineText();
-  line_text = WithLine(line_text, LineStartingWith(line_text, "ripetizione"), "ripetizione segnali 9 codici,  2700,  95900");
+  line_text =
+      WithLine(line_text, LineStartingWith(line_text, "ripetizione"), "ripetizione segnali 9 codici,  2700,  95900");
   const int curve = LineStartingWith(line_text, "curvad4");
   const Compiled compiled = Compile(line_text);
   ASSERT_EQ(compiled.report.codice_errore, 0);
@@ -80,8 +81,8 @@ TEST(LineAccount, SettingsStandAtNoPlaceAndItemsAtTheirFirstValue) {
     const char* start;
     std::optional<int64_t> metres;
   };
-  const Case cases[] = {{"orologio", std::nullopt},  {"sabbia", std::nullopt},     {"numero vetture", std::nullopt},
-                        {"percentuale", std::nullopt}, {"velocita,      50", 50}, {"stazione,    7350", 7350},
+  const Case cases[] = {{"orologio", std::nullopt},       {"sabbia", std::nullopt},  {"numero vetture", std::nullopt},
+                        {"percentuale", std::nullopt},    {"velocita,      50", 50}, {"stazione,    7350", 7350},
                         {"rallentamento,   21850", 21850}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);

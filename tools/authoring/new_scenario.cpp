@@ -175,28 +175,29 @@ int32_t NewLineLength(const std::string& given) {
   for (size_t i = first_digit; i < given.size(); ++i)
     if (given[i] < '0' || given[i] > '9') whole = false;
   if (!whole) {
-    const bool negative = given.size() > 1 && given[0] == '-' &&
-                          given.find_first_not_of("0123456789", 1) == std::string::npos;
+    const bool negative =
+        given.size() > 1 && given[0] == '-' && given.find_first_not_of("0123456789", 1) == std::string::npos;
     throw std::invalid_argument("the length " + Quoted(given) +
                                 (negative ? " is below 0" : " is not a whole number of metres") +
                                 ": write the line's length as " + LengthRange());
   }
-  const std::string digits = given.substr(given.find_first_not_of("+0") == std::string::npos
-                                              ? given.size() - 1
-                                              : given.find_first_not_of("+0"));
+  const std::string digits = given.substr(
+      given.find_first_not_of("+0") == std::string::npos ? given.size() - 1 : given.find_first_not_of("+0"));
   const int64_t metres = digits.size() > 9 ? int64_t{kNewLineLongest} + 1 : std::stoll(digits);
   if (metres > kNewLineLongest)
-    throw std::invalid_argument("the length " + digits + " m is longer than a line can be: the line description's "
-                                "reader takes at most " + std::to_string(kNewLineLongest) +
-                                " m (a longer one stops it with error " + std::to_string(error_number::kRouteTooLong) + "); write " + LengthRange());
+    throw std::invalid_argument("the length " + digits +
+                                " m is longer than a line can be: the line description's "
+                                "reader takes at most " +
+                                std::to_string(kNewLineLongest) + " m (a longer one stops it with error " +
+                                std::to_string(error_number::kRouteTooLong) + "); write " + LengthRange());
   if (metres < kNewLineShortest)
     throw std::invalid_argument(
         "the length " + digits + " m is too short for a new line: its first station's zone reaches " +
         std::to_string(kNewFirstStationLength) + " m, the last station's " + std::to_string(kNewLastStationLength) +
         " m zone must begin " + std::to_string(kStationZoneSpacing) + " m after that (else error " +
         std::to_string(error_number::kStationsTooClose) + ") and end " +
-        std::to_string(kNewLastStationBeforeEnd - kNewLastStationLength / 2) +
-        " m before the line's end; write " + LengthRange());
+        std::to_string(kNewLastStationBeforeEnd - kNewLastStationLength / 2) + " m before the line's end; write " +
+        LengthRange());
   return static_cast<int32_t>(metres);
 }
 

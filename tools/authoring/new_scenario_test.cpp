@@ -2,6 +2,8 @@
 // example a comment the readers pass over, a compile with no error and no
 // warning over the whole range of lengths, and a range whose ends are where
 // the readers themselves stop.
+#include "tools/authoring/new_scenario.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include "tests/support/temp_dir.h"
 #include "tools/authoring/author_compile.h"
 #include "tools/authoring/error_messages.h"
-#include "tools/authoring/new_scenario.h"
 
 namespace scenario::tool {
 namespace {
@@ -71,8 +72,8 @@ std::vector<std::string> ExamplesInUse(std::vector<std::string> lines) {
 }
 
 // The ends of the range, the default, and lengths that are no multiple of 50.
-const int32_t kLengths[] = {kNewLineShortest, kNewLineShortest + 49, 7777, kNewLineDefault, 123457, 999999,
-                            kNewLineLongest};
+const int32_t kLengths[] = {kNewLineShortest, kNewLineShortest + 49, 7777, kNewLineDefault, 123457,
+                            999999,           kNewLineLongest};
 
 TEST(NewScenario, CompilesWithNoErrorAndNoWarningAtEveryLength) {
   for (const int32_t length : kLengths) {
@@ -86,7 +87,8 @@ TEST(NewScenario, CompilesWithNoErrorAndNoWarningAtEveryLength) {
 // reader stops with error 1; one metre less and the last station's zone
 // comes closer than 350 m to the first one's (error 22).
 TEST(NewScenario, TheRangeOfLengthsEndsWhereTheReadersStop) {
-  const CompileReport too_long = CompileTexts(NewLineDescription(kNewLineLongest + 1), NewTrainService(kNewLineLongest));
+  const CompileReport too_long =
+      CompileTexts(NewLineDescription(kNewLineLongest + 1), NewTrainService(kNewLineLongest));
   EXPECT_EQ(too_long.codice_errore, 1) << Told(too_long);
   const CompileReport too_short =
       CompileTexts(NewLineDescription(kNewLineShortest - 1), NewTrainService(kNewLineShortest - 1));
@@ -210,7 +212,8 @@ TEST(NewScenario, NamesAreTheWindows1252BytesOfTheLettersGiven) {
 
   const std::pair<std::string, std::string> refused[] = {
       {"", "the line name is empty"},
-      {"Valle\xe2\x86\x92Monte", "the line name 'Valle\xe2\x86\x92Monte' holds '\xe2\x86\x92', which Windows-1252 cannot hold"},
+      {"Valle\xe2\x86\x92Monte",
+       "the line name 'Valle\xe2\x86\x92Monte' holds '\xe2\x86\x92', which Windows-1252 cannot hold"},
       {"Treno \xf0\x9f\x9a\x86", "the line name 'Treno \xf0\x9f\x9a\x86' holds '\xf0\x9f\x9a\x86', which Windows-1252"},
       {"Valle/Monte", "the line name 'Valle/Monte' holds '/', which a file name cannot hold"},
       {"Valle:Monte", "the line name 'Valle:Monte' holds ':', which a file name cannot hold"},

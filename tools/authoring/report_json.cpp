@@ -42,8 +42,8 @@ void PutCompileReport(Json& json, const CompileReport& report) {
   json["codice_errore"] = report.codice_errore;
   json["posizione_errore"] = report.posizione_errore;
   // A run stopped with no error in the slot tells the number it stopped with.
-  json["message"] = ErrorText(report.codice_errore == 0 && report.stopped_with ? *report.stopped_with
-                                                                                : report.codice_errore);
+  json["message"] =
+      ErrorText(report.codice_errore == 0 && report.stopped_with ? *report.stopped_with : report.codice_errore);
   json["cause"] = report.cause ? Json(*report.cause) : nullptr;
   json["fix"] = FixJson(report.cause_fix);
   PutPlace(json, report.place);
@@ -52,9 +52,9 @@ void PutCompileReport(Json& json, const CompileReport& report) {
   if (report.stopped_with)
     json["files_hold_everything_read"] = nullptr;
   else
-    json["files_hold_everything_read"] =
-        report.codice_errore == 0 || SourceOf(report.codice_errore) == ErrorSource::AfterReading ||
-        SourceOf(report.codice_errore) == ErrorSource::CellRules;
+    json["files_hold_everything_read"] = report.codice_errore == 0 ||
+                                         SourceOf(report.codice_errore) == ErrorSource::AfterReading ||
+                                         SourceOf(report.codice_errore) == ErrorSource::CellRules;
   json["stopped_with"] = report.stopped_with ? Json(*report.stopped_with) : nullptr;
   json["stopped_message"] = report.stopped_with ? Json(StoppedMessage(*report.stopped_with)) : nullptr;
   if (report.line_stop_place) {

@@ -46,24 +46,28 @@ ReportWords WordsOf(const CompileReport& report, bool files_written) {
   if (report.codice_errore != 0) {
     words.error = ReportSentence{report.place,
                                  ErrorHeadline(report.codice_errore, report.posizione_errore, report.cause),
-                                 report.codice_errore, {}, report.cause_fix};
+                                 report.codice_errore,
+                                 {},
+                                 report.cause_fix};
   } else if (report.stopped_with) {
-    words.error = ReportSentence{report.place, ErrorHeadline(*report.stopped_with, std::nullopt, report.cause),
-                                 *report.stopped_with, {}, report.cause_fix};
+    words.error = ReportSentence{report.place,
+                                 ErrorHeadline(*report.stopped_with, std::nullopt, report.cause),
+                                 *report.stopped_with,
+                                 {},
+                                 report.cause_fix};
     words.closing_tells_error = !report.place || !report.cause;
   }
   if (words.error) {
     words.error_alone = words.error->text;
     if (report.stopped_with) words.error_alone += "; the run stops there and writes no compiled file";
   }
-  for (const CompileNote& note : report.notes)
-    words.notes.push_back({note.place, note.message, report.codice_errore});
+  for (const CompileNote& note : report.notes) words.notes.push_back({note.place, note.message, report.codice_errore});
   if (report.line_stop_place) {
-    words.notes.push_back({report.line_stop_place,
-                           "the reading of the line description stopped here first, with " +
-                               ErrorHeadline(error_number::kBeyondRoute, report.line_stop_position,
-                                             report.line_stop_cause),
-                           error_number::kBeyondRoute});
+    words.notes.push_back(
+        {report.line_stop_place,
+         "the reading of the line description stopped here first, with " +
+             ErrorHeadline(error_number::kBeyondRoute, report.line_stop_position, report.line_stop_cause),
+         error_number::kBeyondRoute});
   }
   if (report.stopped_with) {
     words.closing = "stopped: \"" + ErrorMessage(std::to_string(*report.stopped_with)) +

@@ -15,7 +15,7 @@ TEST(ReportWords, TellTheErrorAndWhatItLeavesInTheFiles) {
     const char* what;
     CompileReport report;
     bool files_written;
-    std::string error;        // "" for none
+    std::string error;  // "" for none
     bool closing_tells_error;
     std::string error_alone;  // the error where no closing line follows
     std::string closing;      // "" for none
@@ -50,8 +50,8 @@ TEST(ReportWords, TellTheErrorAndWhatItLeavesInTheFiles) {
        "error 8 at 14351 m: a station's position is not a multiple of 50",
        "error 8: the compiled files were written but hold only what was read before the error; fix it and "
        "compile again"},
-      {"the same, checked", station, false, "error 8 at 14351 m: a station's position is not a multiple of 50",
-       false, "error 8 at 14351 m: a station's position is not a multiple of 50",
+      {"the same, checked", station, false, "error 8 at 14351 m: a station's position is not a multiple of 50", false,
+       "error 8 at 14351 m: a station's position is not a multiple of 50",
        "error 8: a compile writes the compiled files, but they hold only what was read before the error; fix it "
        "and compile again"},
       {"a cause, and a number that keeps no position", failure, true, "error 25: '3x0' is not a number", false,

@@ -102,9 +102,8 @@ ScenarioNames ResolveScenarioNames(const std::string& line_file, const std::stri
                                 "' as a line description: give the line description first, then the "
                                 "train service");
   } else {
-    throw std::invalid_argument(
-        "cannot tell the line name: '" + line_file +
-        "' does not follow the pattern NAME_linea.txt; give it with --line-name");
+    throw std::invalid_argument("cannot tell the line name: '" + line_file +
+                                "' does not follow the pattern NAME_linea.txt; give it with --line-name");
   }
   CheckNamePart("the line name", names.nome_linea);
 
@@ -120,24 +119,23 @@ ScenarioNames ResolveScenarioNames(const std::string& line_file, const std::stri
   } else if (from_train) {
     names.numero_treno = *from_train;
   } else {
-    throw std::invalid_argument("cannot tell the train number: '" + train_file +
-                                "' does not follow the pattern " + names.nome_linea +
-                                "_NUMBER-.txt; give it with --train-number");
+    throw std::invalid_argument("cannot tell the train number: '" + train_file + "' does not follow the pattern " +
+                                names.nome_linea + "_NUMBER-.txt; give it with --train-number");
   }
   CheckNamePart("the train number", names.numero_treno);
   return names;
 }
 
-std::optional<std::string> Utf8NameWarning(const std::string& what, const std::string& name,
-                                           const std::string& origin, bool from_file_name) {
+std::optional<std::string> Utf8NameWarning(const std::string& what, const std::string& name, const std::string& origin,
+                                           bool from_file_name) {
   if (!LooksLikeUtf8(name)) return std::nullopt;
   return what + " '" + name + "', from " + origin +
          ", is written in UTF-8 bytes: the compiled files and their check codes keep these bytes, and the "
          "simulator reads names as Windows-1252, one byte per letter, so it will show '" +
-         Windows1252ToUtf8(name) +
-         "'; " +
-         (from_file_name ? "rename the files with the Windows-1252 letter (one byte), or use plain ASCII letters in the names"
-                         : "give it with the Windows-1252 letter (one byte), or in plain ASCII letters");
+         Windows1252ToUtf8(name) + "'; " +
+         (from_file_name
+              ? "rename the files with the Windows-1252 letter (one byte), or use plain ASCII letters in the names"
+              : "give it with the Windows-1252 letter (one byte), or in plain ASCII letters");
 }
 
 }  // namespace scenario::tool

@@ -65,7 +65,7 @@ void CheckNamePart(const std::string& what, const std::string& name);
 // beyond ASCII, or nothing. `what` is "the line name" or "the train number",
 // `origin` where it came from ("the file name 'Città_linea.txt'"), a file
 // name or an option.
-std::optional<std::string> Utf8NameWarning(const std::string& what, const std::string& name,
-                                           const std::string& origin, bool from_file_name);
+std::optional<std::string> Utf8NameWarning(const std::string& what, const std::string& name, const std::string& origin,
+                                           bool from_file_name);
 
 }  // namespace scenario::tool

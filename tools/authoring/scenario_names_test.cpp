@@ -62,7 +62,10 @@ TEST(ScenarioNames, MissingOrUnusableNamesAreRefusedWithTheOptionToGive) {
       {"line.txt", "train.txt", "../up", "1", "contains a '/'"},
       {"line.txt", "train.txt", "Monte", "1/2", "contains a '/'"},
       // The two files given the other way round.
-      {"src/Valle_42-.txt", "src/Valle_linea.txt", {}, {},
+      {"src/Valle_42-.txt",
+       "src/Valle_linea.txt",
+       {},
+       {},
        "'src/Valle_42-.txt' is named as a train service and 'src/Valle_linea.txt' as a line description: "
        "give the line description first"},
       {"Valle_42-.txt", "Valle_linea.txt", {}, "42", "give the line description first"},

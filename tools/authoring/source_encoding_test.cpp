@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/program_directory.h"
 #include "platform/files/real_file_system.h"
-#include "tests/support/temp_dir.h"
+#include "platform/system/program_directory.h"
 #include "tests/support/built_in_sources.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
 
 namespace scenario::tool {
@@ -28,8 +28,10 @@ using testing_support::RunTool;
 std::string Utf16(const std::string& bytes, bool little_endian) {
   std::string out;
   for (char c : bytes) {
-    if (little_endian) out += {c, '\0'};
-    else out += {'\0', c};
+    if (little_endian)
+      out += {c, '\0'};
+    else
+      out += {'\0', c};
   }
   return out;
 }
@@ -106,7 +108,7 @@ struct NameCase {
   std::string line_file;
   std::string train_file;
   std::vector<std::string> options;
-  std::string stored;        // the line name in the compiled files' names
+  std::string stored;       // the line name in the compiled files' names
   std::string warned_file;  // empty: no warning
   std::string warning;      // '@' stands for the directory of the files
 };
@@ -116,16 +118,35 @@ std::vector<NameCase> NameCases() {
       "is written in UTF-8 bytes: the compiled files and their check codes keep these bytes, and the simulator "
       "reads names as Windows-1252, one byte per letter, so it will show '";
   return {
-      {"utf8_line_name", "Citt\xC3\xA0_linea.txt", "Citt\xC3\xA0_7-.txt", {}, "Citt\xC3\xA0", "Citt\xC3\xA0_linea.txt",
+      {"utf8_line_name",
+       "Citt\xC3\xA0_linea.txt",
+       "Citt\xC3\xA0_7-.txt",
+       {},
+       "Citt\xC3\xA0",
+       "Citt\xC3\xA0_linea.txt",
        "the line name 'Citt\xC3\xA0', from the file name '@Citt\xC3\xA0_linea.txt', " + shown +
            "Citt\xC3\x83\xC2\xA0'; rename the files with the Windows-1252 letter (one byte), or use plain ASCII "
            "letters in the names"},
-      {"utf8_line_name_from_the_train_file", "Valle.txt", "Citt\xC3\xA0_7-.txt", {}, "Citt\xC3\xA0", "Citt\xC3\xA0_7-.txt",
+      {"utf8_line_name_from_the_train_file",
+       "Valle.txt",
+       "Citt\xC3\xA0_7-.txt",
+       {},
+       "Citt\xC3\xA0",
+       "Citt\xC3\xA0_7-.txt",
        "the line name 'Citt\xC3\xA0', from the file name '@Citt\xC3\xA0_7-.txt', " + shown + "Citt\xC3\x83\xC2\xA0'"},
-      {"utf8_train_number", "Valle_linea.txt", "Valle_7\xC2\xAA-.txt", {}, "Valle", "Valle_7\xC2\xAA-.txt",
+      {"utf8_train_number",
+       "Valle_linea.txt",
+       "Valle_7\xC2\xAA-.txt",
+       {},
+       "Valle",
+       "Valle_7\xC2\xAA-.txt",
        "the train number '7\xC2\xAA', from the file name '@Valle_7\xC2\xAA-.txt', " + shown + "7\xC3\x82\xC2\xAA'"},
-      {"utf8_line_name_given", "Valle_linea.txt", "Valle_7-.txt", {"--line-name", "Citt\xC3\xA0", "--train-number", "7"},
-       "Citt\xC3\xA0", "Valle_linea.txt",
+      {"utf8_line_name_given",
+       "Valle_linea.txt",
+       "Valle_7-.txt",
+       {"--line-name", "Citt\xC3\xA0", "--train-number", "7"},
+       "Citt\xC3\xA0",
+       "Valle_linea.txt",
        "the line name 'Citt\xC3\xA0', from the option --line-name, " + shown +
            "Citt\xC3\x83\xC2\xA0'; give it with the Windows-1252 letter (one byte), or in plain ASCII letters"},
       {"windows_1252_line_name", "Citt\xE0_linea.txt", "Citt\xE0_7-.txt", {}, "Citt\xE0", "", ""},

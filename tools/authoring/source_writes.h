@@ -70,7 +70,7 @@ struct LineReading {
   FieldPosition at;  // where the keyword field began
   std::vector<KeywordReading> keywords;
   // What the reading changed while on this line, in order, each once.
-  std::vector<size_t> cells;    // route cells: the item's kind or values
+  std::vector<size_t> cells;  // route cells: the item's kind or values
   // Route cells whose steps the line wrote, each with the fields it wrote
   // (bit f for kStepFields[f]).
   std::vector<std::pair<size_t, uint8_t>> steps;

@@ -5,12 +5,11 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "tests/support/temp_dir.h"
 #include "tests/support/built_in_sources.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
 
 namespace scenario::tool {
@@ -21,8 +20,7 @@ using scenario::testing_support::ReadWholeFile;
 using testing_support::ReplaceLine;
 using testing_support::RunTool;
 
-const std::string kMisspelt =
-    "stazone,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO";
+const std::string kMisspelt = "stazone,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO";
 
 // Every file under `root` with its bytes.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
@@ -130,9 +128,9 @@ TEST_F(WarningsReportTest, RemarksAreListedOnRequestAndNeverCountAsWarnings) {
     EXPECT_TRUE(report["warnings"].empty());
     ASSERT_EQ(report["remarks"].size(), 1u);
     EXPECT_EQ(report["remarks"][0]["kind"], "value-dropped");
-    EXPECT_EQ(report["remarks"][0]["fix"], nlohmann::json::parse(R"({"title": "Write 0", "file": )" +
-                                                                 nlohmann::json(train().string()).dump() +
-                                                                 R"(, "line": 12, "column": 34, "reach": "field",
+    EXPECT_EQ(report["remarks"][0]["fix"],
+              nlohmann::json::parse(R"({"title": "Write 0", "file": )" + nlohmann::json(train().string()).dump() +
+                                    R"(, "line": 12, "column": 34, "reach": "field",
                                                                      "replacement": "0"})"));
   }
 }
@@ -149,7 +147,8 @@ TEST_F(WarningsReportTest, JsonCarriesTheFixOfTheCause) {
     EXPECT_EQ(report["line"], 10);
     EXPECT_EQ(report["column"], 22);
     EXPECT_EQ(report["fix"], nlohmann::json::parse(R"({"title": "Write 1275 km/h, the nearest speed that fits",
-                                                        "file": )" + nlohmann::json(train().string()).dump() +
+                                                        "file": )" +
+                                                   nlohmann::json(train().string()).dump() +
                                                    R"(, "line": 10, "column": 22, "reach": "field",
                                                         "replacement": "1275"})"));
   }
@@ -158,7 +157,8 @@ TEST_F(WarningsReportTest, JsonCarriesTheFixOfTheCause) {
 // A text of the sources quoted in a warning is shown as the Windows-1252
 // characters it holds, on the terminal and in JSON alike.
 TEST_F(WarningsReportTest, AQuotedTextIsShownAsItsCharacters) {
-  ReplaceLine(train(), 13, "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, CITT\xC0, NORD \x80");
+  ReplaceLine(train(), 13,
+              "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, CITT\xC0, NORD \x80");
   for (const std::string command : {"compile", "check"}) {
     SCOPED_TRACE(command);
     const testing_support::ToolRun run = Run(command);
@@ -176,14 +176,23 @@ TEST_F(WarningsReportTest, AQuotedTextIsShownAsItsCharacters) {
 
 // So is a value the cause of error 25 quotes.
 TEST_F(WarningsReportTest, AValueTheErrorQuotesIsShownAsItsCharacters) {
-  ReplaceLine(train(), 4, "sabbia,    3\xC0" "0");
+  ReplaceLine(train(), 4,
+              "sabbia,    3\xC0"
+              "0");
   for (const std::string command : {"compile", "check"}) {
     SCOPED_TRACE(command);
     const testing_support::ToolRun run = Run(command);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(":4:12: error 25: '3\xC3\x80" "0' is not a number"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(":4:12: error 25: '3\xC3\x80"
+                           "0' is not a number"),
+              std::string::npos)
+        << run.err;
     const nlohmann::json report = nlohmann::json::parse(Run(command, {"--json"}).out);
-    EXPECT_EQ(report["cause"].get<std::string>().rfind("'3\xC3\x80" "0' is not a number", 0), 0u) << report["cause"];
+    EXPECT_EQ(report["cause"].get<std::string>().rfind("'3\xC3\x80"
+                                                       "0' is not a number",
+                                                       0),
+              0u)
+        << report["cause"];
   }
 }
 
@@ -191,8 +200,7 @@ TEST_F(WarningsReportTest, AWarningAboutAWholeFileHasNoLine) {
   testing_support::WriteLines(train(), {"[fine]"});
   const testing_support::ToolRun run = Run("check");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err.rfind(train().string() + ": warning: the train service has no [generale] line", 0), 0u)
-      << run.err;
+  EXPECT_EQ(run.err.rfind(train().string() + ": warning: the train service has no [generale] line", 0), 0u) << run.err;
   const nlohmann::json report = nlohmann::json::parse(Run("check", {"--json"}).out);
   EXPECT_TRUE(report["warnings"][0]["line"].is_null());
 }

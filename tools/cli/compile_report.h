@@ -17,8 +17,8 @@ int ExitStatusOf(const CompileReport& report, bool werror = false);
 // The report as a compiler prints it: the warnings (and with `list_remarks`
 // the remarks) and the diagnostic lines on `err`, the files written on `out`
 // (none with `list_files` false).
-void PrintCompileReport(const CompileReport& report, std::ostream& out, std::ostream& err,
-                        bool list_files = true, bool list_remarks = false);
+void PrintCompileReport(const CompileReport& report, std::ostream& out, std::ostream& err, bool list_files = true,
+                        bool list_remarks = false);
 // The report as one JSON object on `out`.
 void PrintCompileReportJson(const CompileReport& report, std::ostream& out);
 

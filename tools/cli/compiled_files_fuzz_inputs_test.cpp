@@ -16,8 +16,8 @@ using testing_support::CheckCompiledFiles;
 using testing_support::CheckDepth;
 using testing_support::CompiledFileBytes;
 using testing_support::JoinCompiledFiles;
-using testing_support::SplitCompiledFiles;
 using testing_support::ReadWholeFile;
+using testing_support::SplitCompiledFiles;
 
 const std::filesystem::path kFuzzDirectory = std::filesystem::path(SCENARIO_SOURCE_DIR) / "fuzz";
 
@@ -47,8 +47,7 @@ TEST(CompiledFilesFuzzInputs, AnInputPartsIntoTheFilesItStandsFor) {
       {"a station file alone", "abc", {"abc", std::nullopt, std::nullopt}},
       {"no line file", "a" + next + "b", {"a", "b", std::nullopt}},
       {"all three, empty ones", next + next, {"", "", ""}},
-      {"a line file holding the parting", "a" + next + "b" + next + "c" + next + "d",
-       {"a", "b", "c" + next + "d"}},
+      {"a line file holding the parting", "a" + next + "b" + next + "c" + next + "d", {"a", "b", "c" + next + "d"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,11 +6,11 @@
 #include "platform/files/directory_lock.h"
 #include "platform/files/file_set.h"
 #include "platform/files/workspace.h"
-#include "tools/readback/compiled_scenario.h"
-#include "tools/decompile/decompile.h"
+#include "tools/authoring/scenario_names.h"
 #include "tools/cli/exit_status.h"
 #include "tools/common/refusal.h"
-#include "tools/authoring/scenario_names.h"
+#include "tools/decompile/decompile.h"
+#include "tools/readback/compiled_scenario.h"
 
 namespace scenario::tool {
 
@@ -38,9 +38,9 @@ int RunDecompile(const DecompileRequest& request, FileSystem& files, std::ostrea
   const std::string numero_treno = request.train_number.value_or(input.stazioni[kRecordTreno].nome);
   CheckNamePart(request.line_name ? "the line name given" : "the line name recorded in the station file (record 85)",
                 nome_linea);
-  CheckNamePart(request.train_number ? "the train number given"
-                                     : "the train number recorded in the station file (record 86)",
-                numero_treno);
+  CheckNamePart(
+      request.train_number ? "the train number given" : "the train number recorded in the station file (record 86)",
+      numero_treno);
   const Workspace output{files, request.output_directory};
   const std::string line_path = output.PathOf(LineSourceName(nome_linea));
   const std::string train_path = output.PathOf(TrainSourceName(nome_linea, numero_treno));
@@ -78,7 +78,8 @@ int RunDecompile(const DecompileRequest& request, FileSystem& files, std::ostrea
   sources.Add(TrainSourceName(nome_linea, numero_treno), recovered.train_service);
   sources.Replace();
   hold.Finish();
-  out << "wrote " << line_path << "\n" << "wrote " << train_path << "\n";
+  out << "wrote " << line_path << "\n"
+      << "wrote " << train_path << "\n";
   return kExitOk;
 }
 

@@ -4,14 +4,14 @@
 #include <stdexcept>
 
 #include "compiler/check_codes.h"
-#include "tools/readback/author_units.h"
-#include "tools/readback/compiled_scenario.h"
-#include "tools/common/counted.h"
-#include "tools/cli/json_output.h"
-#include "tools/readback/route_features.h"
 #include "encoding/text_encoding.h"
+#include "tools/cli/json_output.h"
 #include "tools/cli/text_table.h"
+#include "tools/common/counted.h"
+#include "tools/readback/author_units.h"
 #include "tools/readback/compiled_json.h"
+#include "tools/readback/compiled_scenario.h"
+#include "tools/readback/route_features.h"
 
 namespace scenario::tool {
 
@@ -19,21 +19,21 @@ namespace {
 
 // --- station file ---------------------------------------------------------
 
-void WarnAboutCheckCode(const std::string& path, const std::vector<rec_stazione>& stazioni,
-                        std::ostream& err) {
+void WarnAboutCheckCode(const std::string& path, const std::vector<rec_stazione>& stazioni, std::ostream& err) {
   ScenarioModel names;
   names.stazioni[kRecordScenario].nome = stazioni[kRecordScenario].nome;
   names.stazioni[kRecordTreno].nome = stazioni[kRecordTreno].nome;
   const int32_t expected = codice_gara_st(names);
   if (stazioni[kRecordScenario].orario != expected)
     err << path << ": warning: record 85 holds the check code " << stazioni[kRecordScenario].orario
-        << " in orario, but its names give " << expected
-        << ": the file was changed after it was compiled\n";
+        << " in orario, but its names give " << expected << ": the file was changed after it was compiled\n";
 }
 
 void AddCell(TextTable* table, const FieldValue& value) {
-  if (const std::string* text = std::get_if<std::string>(&value)) table->Add(PrintableText(*text));
-  else table->Add(static_cast<long long>(std::get<int64_t>(value)));
+  if (const std::string* text = std::get_if<std::string>(&value))
+    table->Add(PrintableText(*text));
+  else
+    table->Add(static_cast<long long>(std::get<int64_t>(value)));
 }
 
 // The values as the sources give them, in one line: "segnale posizione 2350 m, sx 1, ...; ...".
@@ -41,17 +41,19 @@ std::string SourceText(const std::vector<AuthorValue>& values) {
   std::string text;
   std::string keyword;
   for (const AuthorValue& value : values) {
-    if (text.empty()) text = value.keyword + " ";
-    else if (value.keyword != keyword) text += "; " + value.keyword + " ";
-    else text += ", ";
+    if (text.empty())
+      text = value.keyword + " ";
+    else if (value.keyword != keyword)
+      text += "; " + value.keyword + " ";
+    else
+      text += ", ";
     keyword = value.keyword;
     text += AuthorText(value);
   }
   return text;
 }
 
-void DumpStations(const std::string& path, const std::vector<rec_stazione>& stazioni, bool json,
-                  std::ostream& out) {
+void DumpStations(const std::string& path, const std::vector<rec_stazione>& stazioni, bool json, std::ostream& out) {
   const std::vector<RecordRole> roles = RecordRoles(stazioni);
   if (json) {
     Json records = Json::array();
@@ -81,13 +83,15 @@ void DumpStations(const std::string& path, const std::vector<rec_stazione>& staz
     if (roles[i] != RecordRole::Station) continue;
     const std::vector<AuthorValue> values = RecordInSources(roles[i], stazioni[i]);
     if (station_header.size() == 1)
-      for (const AuthorValue& value : values) station_header.push_back(std::to_string(value.column) + ":" + AuthorKey(value));
+      for (const AuthorValue& value : values)
+        station_header.push_back(std::to_string(value.column) + ":" + AuthorKey(value));
     stations.NewRow();
     stations.Add(static_cast<long long>(i));
     for (const AuthorValue& value : values) AddCell(&stations, value.value);
   }
   if (station_header.size() > 1) {
-    out << "\nThe stations as their stazione lines give them (value number:name, in metres, hours, minutes, seconds):\n";
+    out << "\nThe stations as their stazione lines give them (value number:name, in metres, hours, minutes, "
+           "seconds):\n";
     stations.SetHeader(station_header);
     stations.Print(out);
   }
@@ -100,12 +104,14 @@ void DumpStations(const std::string& path, const std::vector<rec_stazione>& staz
       others.NewRow();
       others.Add(static_cast<long long>(i));
       others.Add(RoleName(roles[i]));
-      others.Add(value.keyword + (value.column > 0 ? " value " + std::to_string(value.column) : std::string()) +
-                 ": " + value.name);
+      others.Add(value.keyword + (value.column > 0 ? " value " + std::to_string(value.column) : std::string()) + ": " +
+                 value.name);
       others.Add(value.field);
       const std::optional<FieldValue> stored = StoredValue(stazioni[i], value.field);
-      if (stored) AddCell(&others, *stored);
-      else others.Add(std::string());
+      if (stored)
+        AddCell(&others, *stored);
+      else
+        others.Add(std::string());
       others.Add(ShownValue(value));
       others.Add(value.note);
     }
@@ -124,8 +130,8 @@ std::string StationFileBeside(const std::string& cell_path) {
 
 // A cell file is checked against the station file compiled with it, when
 // that is beside it: the route length and the check code in cell 1.
-void WarnAboutStationFileBeside(FileSystem& files, const std::string& path,
-                                const std::vector<rec_cella>& percorso, std::ostream& err) {
+void WarnAboutStationFileBeside(FileSystem& files, const std::string& path, const std::vector<rec_cella>& percorso,
+                                std::ostream& err) {
   const std::string station_path = StationFileBeside(path);
   if (!files.FileExists(station_path)) return;
   std::vector<rec_stazione> stazioni;
@@ -146,8 +152,7 @@ void WarnAboutStationFileBeside(FileSystem& files, const std::string& path,
         << ": the files come from different compiles, or were changed after it\n";
 }
 
-void DumpCells(const std::string& path, const std::vector<rec_cella>& percorso, bool json,
-               std::ostream& out) {
+void DumpCells(const std::string& path, const std::vector<rec_cella>& percorso, bool json, std::ostream& out) {
   if (json) {
     Json cells = Json::array();
     for (size_t k = 0; k < percorso.size(); ++k) cells.push_back(CellJson(k, percorso[k]));
@@ -155,7 +160,8 @@ void DumpCells(const std::string& path, const std::vector<rec_cella>& percorso, 
     return;
   }
   out << path << ": " << KindName(CompiledFileKind::Cell) << ", "
-      << Counted(static_cast<long long>(percorso.size()), "cell") << " (0 to " << percorso.size() - 1 << "); cell k begins at metre 50 x (k - 1)\n";
+      << Counted(static_cast<long long>(percorso.size()), "cell") << " (0 to " << percorso.size() - 1
+      << "); cell k begins at metre 50 x (k - 1)\n";
   std::vector<std::string> header = {"cell", "from_m", "kind"};
   for (const CellField& field : CellFields()) {
     header.push_back(field.name);
@@ -183,18 +189,24 @@ void DumpCells(const std::string& path, const std::vector<rec_cella>& percorso, 
 void AddValue(TextTable* table, const TaggedValue& value) {
   table->Add(ValueTypeName(value.type));
   switch (value.type) {
-    case ValueType::Empty: table->Add(std::string()); break;
-    case ValueType::Integer: table->Add(static_cast<long long>(value.integer)); break;
-    case ValueType::Double: table->AddReal(value.real); break;
+    case ValueType::Empty:
+      table->Add(std::string());
+      break;
+    case ValueType::Integer:
+      table->Add(static_cast<long long>(value.integer));
+      break;
+    case ValueType::Double:
+      table->AddReal(value.real);
+      break;
   }
 }
 
-void DumpPlan(const std::string& path, const std::vector<PuntoTracciato>& tracciato, bool json,
-              std::ostream& out) {
+void DumpPlan(const std::string& path, const std::vector<PuntoTracciato>& tracciato, bool json, std::ostream& out) {
   if (json) {
     Json points = Json::array();
     for (size_t x = 0; x < tracciato.size(); ++x)
-      points.push_back({{"x", x}, {"column_0", PlanValueJson(tracciato[x][0])}, {"column_1", PlanValueJson(tracciato[x][1])}});
+      points.push_back(
+          {{"x", x}, {"column_0", PlanValueJson(tracciato[x][0])}, {"column_1", PlanValueJson(tracciato[x][1])}});
     PrintJson({{"file", path}, {"kind", KindName(CompiledFileKind::Line)}, {"points", points}}, out);
     return;
   }
@@ -213,8 +225,7 @@ void DumpPlan(const std::string& path, const std::vector<PuntoTracciato>& tracci
 
 }  // namespace
 
-void DumpCompiledFile(FileSystem& files, const std::string& path, bool json, std::ostream& out,
-                      std::ostream& err) {
+void DumpCompiledFile(FileSystem& files, const std::string& path, bool json, std::ostream& out, std::ostream& err) {
   const std::optional<CompiledFileKind> kind = CompiledFileKindOf(path);
   if (!kind)
     throw std::invalid_argument("cannot tell the kind of '" + path +

@@ -14,7 +14,6 @@ namespace scenario::tool {
 // go to `err` as warnings. Throws std::invalid_argument for a name of no
 // compiled kind, Refusal for a cut or foreign file, SystemFailure when
 // it cannot be read.
-void DumpCompiledFile(FileSystem& files, const std::string& path, bool json, std::ostream& out,
-                      std::ostream& err);
+void DumpCompiledFile(FileSystem& files, const std::string& path, bool json, std::ostream& out, std::ostream& err);
 
 }  // namespace scenario::tool

@@ -2,14 +2,13 @@
 // and cut or foreign files refused with a message that says what is wrong.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "tests/support/system_facts.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/built_in_compiled.h"
 #include "tests/support/built_in_sources.h"
+#include "tests/support/system_facts.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
 
 namespace scenario::tool {
@@ -298,22 +297,21 @@ TEST(DumpRefusal, CutAndForeignFilesAreRefusedWithTheirFault) {
   const std::string line = ReadWholeFile(CompiledBuiltIn().line_file);
   auto cut = [](const std::string& bytes, size_t by) { return bytes.substr(0, bytes.size() - by); };
   const std::vector<Damage> damages = {
-      {"a station file one byte short", "x_1.sim",
-       [&](auto& s, auto&, auto&) { return cut(s, 1); }, "station record 86 is cut short"},
-      {"a station file of 40 bytes", "x_1.sim",
-       [&](auto& s, auto&, auto&) { return s.substr(0, 40); }, "station record 1 is cut short at byte 34"},
-      {"a station table of zeros", "x_1.sim",
-       [&](auto&, auto&, auto&) { return std::string(87 * 34, '\0'); }, "marker 610"},
-      {"a cell file seven bytes short", "x_1.dat",
-       [&](auto&, auto& c, auto&) { return cut(c, 7); }, "8 bytes past the last whole cell"},
-      {"a cell file fourteen bytes short", "x_1.dat",
-       [&](auto&, auto& c, auto&) { return cut(c, 14); }, "(1 byte past the last whole cell)"},
-      {"a station file with one byte after its last record", "x_1.sim",
-       [&](auto& s, auto&, auto&) { return s + "x"; }, "more than 87 station records: 1 byte left after record 86"},
-      {"a route of zeros", "x_1.dat",
-       [&](auto&, auto&, auto&) { return std::string(15 * 10, '\0'); }, "marker 5121"},
-      {"a line file five bytes short", "x_linea.dat",
-       [&](auto&, auto&, auto& l) { return cut(l, 5); }, "ends inside the value of element"},
+      {"a station file one byte short", "x_1.sim", [&](auto& s, auto&, auto&) { return cut(s, 1); },
+       "station record 86 is cut short"},
+      {"a station file of 40 bytes", "x_1.sim", [&](auto& s, auto&, auto&) { return s.substr(0, 40); },
+       "station record 1 is cut short at byte 34"},
+      {"a station table of zeros", "x_1.sim", [&](auto&, auto&, auto&) { return std::string(87 * 34, '\0'); },
+       "marker 610"},
+      {"a cell file seven bytes short", "x_1.dat", [&](auto&, auto& c, auto&) { return cut(c, 7); },
+       "8 bytes past the last whole cell"},
+      {"a cell file fourteen bytes short", "x_1.dat", [&](auto&, auto& c, auto&) { return cut(c, 14); },
+       "(1 byte past the last whole cell)"},
+      {"a station file with one byte after its last record", "x_1.sim", [&](auto& s, auto&, auto&) { return s + "x"; },
+       "more than 87 station records: 1 byte left after record 86"},
+      {"a route of zeros", "x_1.dat", [&](auto&, auto&, auto&) { return std::string(15 * 10, '\0'); }, "marker 5121"},
+      {"a line file five bytes short", "x_linea.dat", [&](auto&, auto&, auto& l) { return cut(l, 5); },
+       "ends inside the value of element"},
       {"a line file short of one Double", "x_linea.dat",
        [&](auto&, auto&, auto& l) {
          // The last Double of column 1 goes: its two Empty points follow it.
@@ -322,8 +320,8 @@ TEST(DumpRefusal, CutAndForeignFilesAreRefusedWithTheirFault) {
          return bytes;
        },
        "odd number of elements"},
-      {"a line file short of its last two points", "x_linea.dat",
-       [&](auto&, auto&, auto& l) { return cut(l, 4); }, "Empty"},
+      {"a line file short of its last two points", "x_linea.dat", [&](auto&, auto&, auto& l) { return cut(l, 4); },
+       "Empty"},
       {"an empty station file", "x_1.sim", [&](auto&, auto&, auto&) { return std::string(); }, "the file is empty"},
       {"a text under a line file's name", "x_linea.dat",
        [&](auto&, auto&, auto&) { return std::string("lunghezza percorso,    99000\r\n"); }, "unknown type code"},
@@ -349,7 +347,8 @@ TEST(DumpRefusal, WhatIsNoCompiledFileIsAUsageErrorAndAMissingOneAFailure) {
 
   const testing_support::ToolRun missing = RunTool({"dump", (dir.path() / "x_1.sim").string()});
   EXPECT_EQ(missing.status, 3);
-  EXPECT_NE(missing.err.find("cannot read '" + (dir.path() / "x_1.sim").string() + "': "), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("cannot read '" + (dir.path() / "x_1.sim").string() + "': "), std::string::npos)
+      << missing.err;
 }
 
 TEST(DumpWarning, ACellFileShorterThanItsStationFilesRouteIsFlagged) {

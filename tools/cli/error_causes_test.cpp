@@ -69,8 +69,8 @@ TEST(ErrorCauses, EachFailedReadingNamesItsCauseWhereTheAuthorMustLook) {
       // Values that are no numbers, or do not fit their field.
       {"a decimal point", [](Lines&, Lines& t) { Put(t, 2, "numero vetture,    9000.5"); }, kTrainFile, 2, 20,
        "'9000.5' is not a whole number: write the number of coaches (value 1 of 'numero vetture')"},
-      {"a letter for a digit", [](Lines&, Lines& t) { Put(t, 3, "percentuale massa frenata,    l20"); }, kTrainFile,
-       3, 31, "'l20' is not a number: write the braked-mass percentage (value 1 of 'percentuale massa frenata')"},
+      {"a letter for a digit", [](Lines&, Lines& t) { Put(t, 3, "percentuale massa frenata,    l20"); }, kTrainFile, 3,
+       31, "'l20' is not a number: write the braked-mass percentage (value 1 of 'percentuale massa frenata')"},
       {"a station kind beyond its Byte",
        [](Lines&, Lines& t) {
          Put(t, 12, "stazione,       0,  300,  700,  1, 1, 0,  4,1,0,  2,1,1,    1,   8,13, 0, CALVISIO P.N.");
@@ -84,12 +84,12 @@ TEST(ErrorCauses, EachFailedReadingNamesItsCauseWhereTheAuthorMustLook) {
 
       // Lines cut short: told at the end of the cut line, not where the
       // missing values were sought.
-      {"a signal line cut after its position", [](Lines&, Lines& t) { Put(t, 34, "segnale,    5350"); }, kTrainFile,
-       34, 17,
+      {"a signal line cut after its position", [](Lines&, Lines& t) { Put(t, 34, "segnale,    5350"); }, kTrainFile, 34,
+       17,
        "line 34 ends after 1 of the 11 values of 'segnale' (the next field, 'segnale' on line 35, is not a "
        "number): write the missing values, from sx on"},
-      {"a gradient line cut before the next header", [](Lines& l, Lines&) { Put(l, 23, "pendenza,   0"); },
-       kLineFile, 23, 14, "line 23 ends after 1 of the 2 values of 'pendenza' (the next field, '[montagne]' on line 24"},
+      {"a gradient line cut before the next header", [](Lines& l, Lines&) { Put(l, 23, "pendenza,   0"); }, kLineFile,
+       23, 14, "line 23 ends after 1 of the 2 values of 'pendenza' (the next field, '[montagne]' on line 24"},
       // Values sought where they are not: the error says what the warning
       // of the line says, where its fix goes. Separated by semicolons or
       // tabs, the whole line is the keyword field.
@@ -103,8 +103,8 @@ TEST(ErrorCauses, EachFailedReadingNamesItsCauseWhereTheAuthorMustLook) {
        [](Lines&, Lines& t) { Put(t, 10, "velocita      50,   200"); }, kTrainFile, 10, 9,
        "no comma after the keyword 'velocita': '50' is read as part of the keyword field, and the values are "
        "sought in the fields after it; write a comma after 'velocita'"},
-      {"a misspelt header read as a signal line", [](Lines&, Lines& t) { Put(t, 32, "[segnale]"); }, kTrainFile, 32,
-       1, "'[segnale]' is no section header of the train service (did you mean '[segnali]'?)"},
+      {"a misspelt header read as a signal line", [](Lines&, Lines& t) { Put(t, 32, "[segnale]"); }, kTrainFile, 32, 1,
+       "'[segnale]' is no section header of the train service (did you mean '[segnali]'?)"},
       {"a keyword without its value", [](Lines&, Lines& t) { Put(t, 4, "sabbia,"); }, kTrainFile, 4, 8,
        "line 4 holds no value for 'sabbia'"},
       {"the file ends inside a signal line",
@@ -121,8 +121,9 @@ TEST(ErrorCauses, EachFailedReadingNamesItsCauseWhereTheAuthorMustLook) {
          t.pop_back();
          t.push_back("stazione,   99000,  4,  500,  1, 0, 0,  1,1,0,  2,1,1,    1,   9,38, 0,");
        },
-       kTrainFile, 61, 72, "line 61 ends after 16 of the 17 values of 'stazione' and the file ends there: write its "
-                           "last value, the name",
+       kTrainFile, 61, 72,
+       "line 61 ends after 16 of the 17 values of 'stazione' and the file ends there: write its "
+       "last value, the name",
        true},
 
       // Failures found when a later line, or the end of the file, fills the
@@ -145,16 +146,16 @@ TEST(ErrorCauses, EachFailedReadingNamesItsCauseWhereTheAuthorMustLook) {
        },
        kLineFile, 23, 13,
        "the gradient steps written after the one at 105900 m (line 23, route cell 2118) are not beyond it"},
-      {"a gradient that overflows when stored",
-       [](Lines& l, Lines&) { Put(l, 23, "pendenza,   0,    2147483600"); }, kLineFile, 23, 19,
-       "the gradient of line 23, 2147483600, is stored as 2147483600 + 100"},
+      {"a gradient that overflows when stored", [](Lines& l, Lines&) { Put(l, 23, "pendenza,   0,    2147483600"); },
+       kLineFile, 23, 19, "the gradient of line 23, 2147483600, is stored as 2147483600 + 100"},
 
       // Places outside the route.
       {"a signal whose approach marks fall before the route",
        [](Lines&, Lines& t) { Put(t, 33, "segnale,    0,   2, 4, 1,  0, 0,    0,  0,0,0, 0"); }, kTrainFile, 33, 13,
        "falls in route cell -1, before the route's first cell: place the signal at 325 m or later"},
-      {"a signal before the route", [](Lines&, Lines& t) { Put(t, 33, "segnale,  -1000,   2, 4, 1,  0, 0,    0,  0,0,0, 0"); },
-       kTrainFile, 33, 11, "the signal at -1000 m falls in route cell -19, before the route's first cell"},
+      {"a signal before the route",
+       [](Lines&, Lines& t) { Put(t, 33, "segnale,  -1000,   2, 4, 1,  0, 0,    0,  0,0,0, 0"); }, kTrainFile, 33, 11,
+       "the signal at -1000 m falls in route cell -19, before the route's first cell"},
       {"a slowdown that ends beyond the route",
        [](Lines&, Lines& t) { Put(t, 30, "rallentamento,   21850,    30,  350000, 1,  1,  0"); }, kTrainFile, 30, 33,
        "the slowdown at 21850 m, 350000 m long, ends at 371850 m, in route cell 7438, beyond the end of the route "
@@ -195,8 +196,8 @@ TEST(ErrorCauses, EachFailedReadingNamesItsCauseWhereTheAuthorMustLook) {
        "before takes 350 m from that start, which passes the Long range"},
 
       {"a chainage that passes a Long once 100 is added",
-       [](Lines& l, Lines&) { Put(l, 3, "progressiva chilometrica uno,    0,    2147483600,    1"); }, kLineFile, 3,
-       40, "the chainage of 'progressiva chilometrica uno', 2147483600 m, is stored 100 m higher"},
+       [](Lines& l, Lines&) { Put(l, 3, "progressiva chilometrica uno,    0,    2147483600,    1"); }, kLineFile, 3, 40,
+       "the chainage of 'progressiva chilometrica uno', 2147483600 m, is stored 100 m higher"},
 
       // The file as a whole.
       {"no route length", [](Lines& l, Lines&) { Put(l, 2, "lunghezz percorso,    99000"); }, kLineFile, 0, 0,

@@ -26,8 +26,8 @@ using testing_support::ReasonOf;
 using testing_support::StepName;
 using Files = std::map<std::string, std::string>;
 using Step = FakeFileSystem::Step;
-using testing_support::RunTool;
 using testing_support::ReadWholeFile;
+using testing_support::RunTool;
 
 const std::string kOut = "/out";
 const std::string kLine = "Calvisio -Sambreta";
@@ -90,10 +90,9 @@ void EachStepFailedLeavesTheOldSet(const Files& start, const std::vector<std::st
 }
 
 TEST(FileSets, SourcesReplacesItsFiveFilesAsOneSet) {
-  const std::vector<std::string> names = {LineSourceName(kLine), TrainSourceName(kLine, kTrain),
-                                          FormName(kLine, kTrain, "note.txt"),
-                                          FormName(kLine, kTrain, "rallentamenti.txt"),
-                                          FormName(kLine, kTrain, "scheda_treno.txt")};
+  const std::vector<std::string> names = {
+      LineSourceName(kLine), TrainSourceName(kLine, kTrain), FormName(kLine, kTrain, "note.txt"),
+      FormName(kLine, kTrain, "rallentamenti.txt"), FormName(kLine, kTrain, "scheda_treno.txt")};
   Files start;
   for (const std::string& name : names) start[JoinPath(kOut, name)] = "an author's own " + name;
   EachStepFailedLeavesTheOldSet(start, {"sources", kOut, "--force"}, names);
@@ -106,11 +105,11 @@ TEST(FileSets, DecompileReplacesItsTwoSourcesAsOneSet) {
     start[JoinPath("/in", std::filesystem::path(path).filename().string())] = ReadWholeFile(path);
   const std::vector<std::string> names = {LineSourceName(kLine), TrainSourceName(kLine, kTrain)};
   for (const std::string& name : names) start[JoinPath(kOut, name)] = "an author's own " + name;
-  EachStepFailedLeavesTheOldSet(start,
-                                {"decompile", JoinPath("/in", StationFileName(kLine, kTrain)),
-                                 JoinPath("/in", CellFileName(kLine, kTrain)), JoinPath("/in", CompiledLineName(kLine)),
-                                 "-o", kOut, "--force"},
-                                names);
+  EachStepFailedLeavesTheOldSet(
+      start,
+      {"decompile", JoinPath("/in", StationFileName(kLine, kTrain)), JoinPath("/in", CellFileName(kLine, kTrain)),
+       JoinPath("/in", CompiledLineName(kLine)), "-o", kOut, "--force"},
+      names);
 }
 
 // A cell file that another program holds open: the compile waits, says
@@ -127,15 +126,16 @@ TEST(FileSets, ACompileWaitsForAHeldFileAndGivesUpWithNothingWritten) {
   files.held = [&cell](const std::string& path) { return path == cell; };
   const size_t steps_before = files.log().size();
 
-  const testing_support::ToolRun run = RunTool({"compile", JoinPath("/in", LineSourceName(kLine)),
-                                        JoinPath("/in", TrainSourceName(kLine, kTrain)), "-o", kOut},
-                                       files);
+  const testing_support::ToolRun run = RunTool(
+      {"compile", JoinPath("/in", LineSourceName(kLine)), JoinPath("/in", TrainSourceName(kLine, kTrain)), "-o", kOut},
+      files);
   testing_support::SetEnvironment("SCENARIO_HELD_FILE_WAIT_MS", std::nullopt);
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err, "scenario-tool compile: '" + cell +
                          "' is open in another program, perhaps the simulator; waiting for it to be let go (at "
                          "most 30 ms)\n"
-                         "scenario-tool compile: cannot replace '" + CellFileName(kLine, kTrain) +
+                         "scenario-tool compile: cannot replace '" +
+                         CellFileName(kLine, kTrain) +
                          "': it is open in another program, perhaps the simulator; close the scenario there and "
                          "run again\n");
   EXPECT_TRUE(files.files == before);

@@ -3,9 +3,8 @@
 // UTF-8 replaced rather than refused.
 #pragma once
 
-#include <ostream>
-
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 namespace scenario::tool {
 

@@ -103,8 +103,9 @@ enum class Agreement { Same, Differs, NotComparable };
 
 Agreement Compare(const FieldValue& stored, const std::string& note, const AccountValue& read) {
   if (const auto* text = std::get_if<std::string>(&stored))
-    return !note.empty() ? Agreement::NotComparable
-                         : read.text && *read.text == *text ? Agreement::Same : Agreement::Differs;
+    return !note.empty()                      ? Agreement::NotComparable
+           : read.text && *read.text == *text ? Agreement::Same
+                                              : Agreement::Differs;
   if (read.text) return Agreement::Differs;
   const int64_t number = std::get<int64_t>(stored);
   if (note.empty()) return number == read.number ? Agreement::Same : Agreement::Differs;
@@ -118,7 +119,9 @@ std::string Shown(const FieldValue& value) {
   return std::to_string(std::get<int64_t>(value));
 }
 
-std::string Shown(const AccountValue& value) { return value.text ? "\"" + *value.text + "\"" : std::to_string(value.number); }
+std::string Shown(const AccountValue& value) {
+  return value.text ? "\"" + *value.text + "\"" : std::to_string(value.number);
+}
 
 // A value the item's own rules store otherwise, as the keyword table tells
 // (and the hover shows, under "Stored as"): a station's par_2 is stored as
@@ -233,8 +236,8 @@ void CheckEditor(const Compiled& compiled, const EditorView& view, Findings* fin
       if (value.line != account.line || (value.text && value.text->empty())) continue;
       const std::optional<lsp::HoverText> on_value =
           lsp::HoverAt(view.document, PositionOf(view, value.line, value.column), &view.compiled);
-      const std::string says = "Read: " + (value.text ? "\"" + Windows1252ToUtf8(*value.text) + "\""
-                                                      : std::to_string(value.number));
+      const std::string says =
+          "Read: " + (value.text ? "\"" + Windows1252ToUtf8(*value.text) + "\"" : std::to_string(value.number));
       if (!on_value || !Contains(on_value->markdown, says) ||
           !Contains(on_value->markdown, "**" + std::string(value.spec->name) + "**"))
         findings->Add("the hover of a value does not give the value read",
@@ -250,7 +253,8 @@ void CheckEditor(const Compiled& compiled, const EditorView& view, Findings* fin
     const std::string& name = symbol->second->name;
     const bool named_at = Contains(name, " at ") && name.ends_with(" m");
     const bool placed = read.spec->first == FirstValue::Place;
-    if (!placed && named_at) findings->Add("the outline gives metres to a setting", Where(compiled, account) + ": " + name);
+    if (!placed && named_at)
+      findings->Add("the outline gives metres to a setting", Where(compiled, account) + ": " + name);
     if (placed && read.spec != &keyword::kStazione && account.metres &&
         name != Windows1252ToUtf8(account.keyword) + " at " + std::to_string(*account.metres) + " m")
       findings->Add("the outline gives an item another place than the one read",
@@ -267,7 +271,8 @@ void CheckViewer(const Compiled& compiled, Findings* findings) {
   scenario.percorso = compiled.percorso;
   const Json data = ViewData(scenario, {}, &compiled.report.lines);
   std::map<std::pair<std::string, int>, const LineAccount*> by_line;
-  for (const LineAccount& account : compiled.report.lines) by_line.emplace(std::make_pair(account.file, account.line), &account);
+  for (const LineAccount& account : compiled.report.lines)
+    by_line.emplace(std::make_pair(account.file, account.line), &account);
   const auto check = [&](const Json& rows, size_t index, bool record) {
     for (const Json& row : rows) {
       if (!row.contains("line")) continue;
@@ -283,14 +288,16 @@ void CheckViewer(const Compiled& compiled, Findings* findings) {
         findings->Add("the viewer gives a value to a line that did not write it",
                       Where(compiled, account) + ": " + (record ? "record " : "cell ") + std::to_string(index));
       const int column = row["column"].get<int>();
-      if (column <= 0 || account.keywords.empty() || Has(record ? account.records_changed : account.cells_changed, index))
+      if (column <= 0 || account.keywords.empty() ||
+          Has(record ? account.records_changed : account.cells_changed, index))
         continue;
       for (const AccountValue& value : account.keywords.front().values) {
         if (value.index != static_cast<size_t>(column - 1)) continue;
         const Json& shown = row["value"];
         AccountValue as_shown = value;
         if (as_shown.text) as_shown.text = Windows1252ToUtf8(*value.text);
-        const FieldValue stored = shown.is_string() ? FieldValue(shown.get<std::string>()) : FieldValue(shown.get<int64_t>());
+        const FieldValue stored =
+            shown.is_string() ? FieldValue(shown.get<std::string>()) : FieldValue(shown.get<int64_t>());
         AuthorValue author;
         author.column = column;
         author.value = stored;
@@ -318,7 +325,8 @@ TEST(LineAccountProperty, EveryToolShowsALineAsTheCompileReadIt) {
     const Compiled compiled = CompileWithAccount(scenario);
     if (compiled.report.codice_errore == 0 && !compiled.report.stopped_with) ++compiled_clean;
     lines += static_cast<int>(compiled.report.lines.size());
-    for (const LineAccount& account : compiled.report.lines) CompareWithDump(compiled, account, &findings, &compared, &stored_by_rules);
+    for (const LineAccount& account : compiled.report.lines)
+      CompareWithDump(compiled, account, &findings, &compared, &stored_by_rules);
     CheckEditor(compiled, ViewOf(compiled, SourceFile::LineDescription), &findings);
     CheckEditor(compiled, ViewOf(compiled, SourceFile::TrainService), &findings);
     CheckViewer(compiled, &findings);

@@ -36,10 +36,10 @@ using testing_support::SlipClass;
 
 // The classes the readers tell at their line: none silent, at least 99 %
 // told at the line.
-const std::set<SlipClass> kTold = {SlipClass::DecimalComma,    SlipClass::MissingComma,  SlipClass::Separator,
-                                   SlipClass::ValueDropped,    SlipClass::ValueAdded,    SlipClass::KeywordMisspelt,
-                                   SlipClass::UnquotedComma,   SlipClass::OpenQuote,     SlipClass::HeaderMisspelt,
-                                   SlipClass::OtherFile,       SlipClass::WrongSection};
+const std::set<SlipClass> kTold = {SlipClass::DecimalComma,  SlipClass::MissingComma, SlipClass::Separator,
+                                   SlipClass::ValueDropped,  SlipClass::ValueAdded,   SlipClass::KeywordMisspelt,
+                                   SlipClass::UnquotedComma, SlipClass::OpenQuote,    SlipClass::HeaderMisspelt,
+                                   SlipClass::OtherFile,     SlipClass::WrongSection};
 
 // SCENARIO_MISTAKE_EXAMPLES sets how many examples of each class's silent
 // and elsewhere slips are printed (3 when unset).
@@ -84,8 +84,7 @@ struct Sorted {
 
 Sorted Sort(const Compiled& before, const Compiled& after, const Slip& slip) {
   const bool same = before.report.codice_errore == after.report.codice_errore &&
-                    before.report.posizione_errore == after.report.posizione_errore &&
-                    before.written == after.written;
+                    before.report.posizione_errore == after.report.posizione_errore && before.written == after.written;
   const std::string& slip_file = slip.file == SourceFile::LineDescription ? after.line_file : after.train_file;
   std::optional<SourcePlace> first;
   std::string message;
@@ -103,10 +102,12 @@ Sorted Sort(const Compiled& before, const Compiled& after, const Slip& slip) {
       }
     if (!first && after.report.codice_errore != 0) message = "error " + std::to_string(after.report.codice_errore);
   }
-  if (first) message = first->file.substr(first->file.rfind('/') + 1) + ":" + std::to_string(first->line) + " " + message;
+  if (first)
+    message = first->file.substr(first->file.rfind('/') + 1) + ":" + std::to_string(first->line) + " " + message;
   // A slip that changes nothing may be told or not.
   if (same) return {Outcome::Unchanged, message};
-  if (first) return {first->file == slip_file && first->line == slip.line ? Outcome::AtLine : Outcome::Elsewhere, message};
+  if (first)
+    return {first->file == slip_file && first->line == slip.line ? Outcome::AtLine : Outcome::Elsewhere, message};
   return {after.report.codice_errore != 0 ? Outcome::Elsewhere : Outcome::Silent, message};
 }
 
@@ -128,7 +129,8 @@ std::string Shown(const Slip& slip) {
   std::string now = slip.now;
   std::replace(now.begin(), now.end(), '\t', '~');
   return std::string(slip.file == SourceFile::LineDescription ? "line description" : "train service") + ":" +
-         std::to_string(slip.line) + " '" + now + "'" + (slip.was.empty() ? " (moved here)" : " was '" + slip.was + "'");
+         std::to_string(slip.line) + " '" + now + "'" +
+         (slip.was.empty() ? " (moved here)" : " was '" + slip.was + "'");
 }
 
 TEST(MistakeProperty, EverySlipThatChangesTheFilesIsToldAtItsLine) {
@@ -186,9 +188,8 @@ TEST(MistakeProperty, EverySlipThatChangesTheFilesIsToldAtItsLine) {
   for (SlipClass kind : classes) {
     const ClassCounts& counts = table[kind];
     const int total = counts.counts[0] + counts.Changed();
-    std::snprintf(row, sizeof row, "%-30s %6d %7d %s %7d %s %7d %s %7d %s%s\n",
-                  testing_support::SlipClassName(kind), total, counts.counts[0],
-                  Percent(counts.counts[0], total).c_str(), counts.counts[1],
+    std::snprintf(row, sizeof row, "%-30s %6d %7d %s %7d %s %7d %s %7d %s%s\n", testing_support::SlipClassName(kind),
+                  total, counts.counts[0], Percent(counts.counts[0], total).c_str(), counts.counts[1],
                   Percent(counts.counts[1], counts.Changed()).c_str(), counts.counts[2],
                   Percent(counts.counts[2], counts.Changed()).c_str(), counts.counts[3],
                   Percent(counts.counts[3], counts.Changed()).c_str(), kTold.count(kind) ? "  (held)" : "");

@@ -38,7 +38,7 @@ bool Exists(const std::string& path) {
 }
 
 struct NameCase {
-  std::string given;   // on the command line
+  std::string given;    // on the command line
   std::string written;  // the Windows-1252 bytes of the files' names
 };
 
@@ -123,9 +123,10 @@ TEST(NewCommand, TheSourcesAreWindows1252WithCrLf) {
 
 TEST(NewCommand, WhatCannotBeUsedIsRefusedWithTheValueAndWhatToWrite) {
   const std::pair<std::vector<std::string>, std::string> refused[] = {
-      {{"--length", "10.5"}, "scenario-tool new: the length '10.5' is not a whole number of metres: write the "
-                             "line's length as a whole number of metres from 1800 to 1000000, such as --length "
-                             "10000\n"},
+      {{"--length", "10.5"},
+       "scenario-tool new: the length '10.5' is not a whole number of metres: write the "
+       "line's length as a whole number of metres from 1800 to 1000000, such as --length "
+       "10000\n"},
       {{"--length", "1000"}, "scenario-tool new: the length 1000 m is too short for a new line"},
       {{"--length", "1500000"}, "scenario-tool new: the length 1500000 m is longer than a line can be"},
       {{"--length", "-1"}, "scenario-tool new: the length '-1' is below 0"},
@@ -142,8 +143,9 @@ TEST(NewCommand, WhatCannotBeUsedIsRefusedWithTheValueAndWhatToWrite) {
     EXPECT_FALSE(Exists(dir.PathOf("new"))) << "the directory was made all the same";
   }
   const std::pair<std::vector<std::string>, std::string> names[] = {
-      {{"Valle/Alta", "42"}, "scenario-tool new: the line name 'Valle/Alta' holds '/', which a file name cannot "
-                             "hold"},
+      {{"Valle/Alta", "42"},
+       "scenario-tool new: the line name 'Valle/Alta' holds '/', which a file name cannot "
+       "hold"},
       {{"Valle", "4*2"}, "scenario-tool new: the train number '4*2' holds '*', which a file name cannot hold"},
       {{"Valle \xe2\x86\x92 Monte", "42"},
        "scenario-tool new: the line name 'Valle \xe2\x86\x92 Monte' holds '\xe2\x86\x92', which Windows-1252 "
@@ -187,9 +189,9 @@ TEST(NewCommand, ExistingSourcesAreKeptUnlessReplacingIsAskedFor) {
 TEST(NewCommand, HelpTellsTheSyntaxTheRangeAndTheStatuses) {
   const testing_support::ToolRun help = RunTool({"new", "--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* told : {"Usage: scenario-tool new [OPTIONS] LINE_NAME TRAIN", "--length M",
-                           "a whole number from 1800 to 1000000", "--length M=10000", "-o,--output DIR", "--force",
-                           "docs/tutorial.md", "Exit status: 0 written"})
+  for (const char* told :
+       {"Usage: scenario-tool new [OPTIONS] LINE_NAME TRAIN", "--length M", "a whole number from 1800 to 1000000",
+        "--length M=10000", "-o,--output DIR", "--force", "docs/tutorial.md", "Exit status: 0 written"})
     EXPECT_NE(help.out.find(told), std::string::npos) << told << " in\n" << help.out;
 }
 

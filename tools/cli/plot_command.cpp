@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "platform/files/workspace.h"
-#include "tools/readback/compiled_scenario.h"
 #include "tools/drawing/scenario_plot.h"
+#include "tools/readback/compiled_scenario.h"
 
 namespace scenario::tool {
 

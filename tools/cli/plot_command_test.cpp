@@ -9,8 +9,8 @@
 #include <map>
 
 #include "compiler/compiled_files.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/built_in_compiled.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
 
 namespace scenario::tool {
@@ -37,9 +37,7 @@ struct Picture {
     auto found = classes.find(css_class);
     return found == classes.end() ? 0 : found->second;
   }
-  bool HasText(const std::string& text) const {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-  }
+  bool HasText(const std::string& text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
 };
 
 struct ParseState {
@@ -123,7 +121,8 @@ TEST(Plot, TheBuiltInScenarioHasAMarkPerStationAndPerSignal) {
   EXPECT_TRUE(picture.HasText("(BIVIO )(S. ARMELIA)(Km. 94.400)"));
   EXPECT_TRUE(picture.HasText("route position (km)"));
   EXPECT_TRUE(picture.HasText("30 km/h"));
-  EXPECT_TRUE(picture.HasText("Calvisio -Sambreta, train 31613: a line of 99 km, 17 stations, 27 signals, 2 slowdowns"));
+  EXPECT_TRUE(
+      picture.HasText("Calvisio -Sambreta, train 31613: a line of 99 km, 17 stations, 27 signals, 2 slowdowns"));
 #endif
 }
 
@@ -131,12 +130,12 @@ TEST(Plot, FilesNamedOneByOneAndAPictureWithoutAPlan) {
   TempDir dir;
   const fs::path with_plan = dir.path() / "with.svg";
   const testing_support::ToolRun all = RunTool({"plot", CompiledBuiltIn().line_file, CompiledBuiltIn().cell_file,
-                                        CompiledBuiltIn().station_file, "-o", with_plan.string()});
+                                                CompiledBuiltIn().station_file, "-o", with_plan.string()});
   ASSERT_EQ(all.status, 0) << all.err;
 
   const fs::path without_plan = dir.path() / "without.svg";
-  const testing_support::ToolRun two = RunTool(
-      {"plot", CompiledBuiltIn().station_file, CompiledBuiltIn().cell_file, "-o", without_plan.string()});
+  const testing_support::ToolRun two =
+      RunTool({"plot", CompiledBuiltIn().station_file, CompiledBuiltIn().cell_file, "-o", without_plan.string()});
   ASSERT_EQ(two.status, 0) << two.err;
   EXPECT_NE(two.err.find("the picture has no plan"), std::string::npos);
 #if !SCENARIO_HAVE_EXPAT
@@ -208,9 +207,9 @@ TEST(Plot, InputsThatMakeNoOneScenarioAreRefused) {
 
   // Several files are taken, one of each kind.
   fs::copy_file(CompiledBuiltIn().cell_file, dir.path() / "a_1.dat");
-  const testing_support::ToolRun four = RunTool({"plot", (dir.path() / "a_1.sim").string(), (dir.path() / "a_1.dat").string(),
-                                         (dir.path() / "b_2.sim").string(), CompiledBuiltIn().line_file, "-o",
-                                         (dir.path() / "x.svg").string()});
+  const testing_support::ToolRun four =
+      RunTool({"plot", (dir.path() / "a_1.sim").string(), (dir.path() / "a_1.dat").string(),
+               (dir.path() / "b_2.sim").string(), CompiledBuiltIn().line_file, "-o", (dir.path() / "x.svg").string()});
   EXPECT_EQ(four.status, 64);
   EXPECT_NE(four.err.find("two station files given"), std::string::npos) << four.err;
   fs::remove(dir.path() / "a_1.dat");
@@ -218,8 +217,9 @@ TEST(Plot, InputsThatMakeNoOneScenarioAreRefused) {
   // A cut cell file is refused, and no picture is written.
   const std::string cells = ReadWholeFile(CompiledBuiltIn().cell_file);
   WriteWholeFile(dir.path() / "a_1.dat", cells.substr(0, cells.size() - 3));
-  const testing_support::ToolRun cut = RunTool({"plot", (dir.path() / "a_1.sim").string(),
-                                        (dir.path() / "a_1.dat").string(), "-o", (dir.path() / "x.svg").string()});
+  const testing_support::ToolRun cut =
+      RunTool({"plot", (dir.path() / "a_1.sim").string(), (dir.path() / "a_1.dat").string(), "-o",
+               (dir.path() / "x.svg").string()});
   EXPECT_EQ(cut.status, 1);
   EXPECT_FALSE(fs::exists(dir.path() / "x.svg"));
 }

@@ -1,23 +1,22 @@
 #include "tools/cli/scenario_tool.h"
 
+#include <CLI/CLI.hpp>
 #include <exception>
 #include <optional>
 #include <stdexcept>
-
-#include <CLI/CLI.hpp>
 
 #include "platform/files/workspace.h"
 #include "tools/cli/compile_report.h"
 #include "tools/cli/decompile_command.h"
 #include "tools/cli/dump_command.h"
-#include "tools/cli/new_command.h"
 #include "tools/cli/exit_status.h"
+#include "tools/cli/new_command.h"
 #include "tools/cli/plot_command.h"
-#include "tools/common/refusal.h"
 #include "tools/cli/sources_command.h"
 #include "tools/cli/studio_command.h"
 #include "tools/cli/studio_page.h"
 #include "tools/cli/view_command.h"
+#include "tools/common/refusal.h"
 
 namespace scenario::tool {
 
@@ -88,8 +87,7 @@ int RunSources(const Options& options, FileSystem& files, std::ostream& out, std
   const auto tell = [&err](const std::string& notice) {
     err << std::string(kToolName) + " sources: " + notice + "\n" << std::flush;
   };
-  for (const std::string& path :
-       WriteBuiltInSources(files, options.sources_directory, options.sources_force, tell))
+  for (const std::string& path : WriteBuiltInSources(files, options.sources_directory, options.sources_force, tell))
     out << "wrote " << path << "\n";
   return kExitOk;
 }
@@ -174,13 +172,15 @@ CLI::App* AddNewCommand(CLI::App& app, Options& options) {
       ->required();
   command->add_option("TRAIN", request.train_number, "the train number (numero_treno), as in LINE_NAME_TRAIN-.txt")
       ->required();
-  command->add_option("--length", request.length,
-                      "the line's length in metres, a whole number from " + std::to_string(kNewLineShortest) +
-                          " to " + std::to_string(kNewLineLongest))
+  command
+      ->add_option("--length", request.length,
+                   "the line's length in metres, a whole number from " + std::to_string(kNewLineShortest) + " to " +
+                       std::to_string(kNewLineLongest))
       ->type_name("M")
       ->capture_default_str();
-  command->add_option("-o,--output", request.output_directory,
-                      "directory to write into (default: the working directory; created when missing)")
+  command
+      ->add_option("-o,--output", request.output_directory,
+                   "directory to write into (default: the working directory; created when missing)")
       ->type_name("DIR");
   command->add_flag("--force", request.force, "replace sources of the same names that are already there");
   command->footer(
@@ -223,10 +223,9 @@ CLI::App* AddStudioCommand(CLI::App& app, Options& options) {
 }
 
 CLI::App* AddSourcesCommand(CLI::App& app, Options& options) {
-  CLI::App* sources = app.add_subcommand(
-      "sources", "Write the built-in scenario's two text sources and three printed forms into DIR.");
-  sources->add_option("DIR", options.sources_directory, "directory to write into (created when missing)")
-      ->required();
+  CLI::App* sources =
+      app.add_subcommand("sources", "Write the built-in scenario's two text sources and three printed forms into DIR.");
+  sources->add_option("DIR", options.sources_directory, "directory to write into (created when missing)")->required();
   sources->add_flag("--force", options.sources_force, "replace files of the same names that are already there");
   return sources;
 }
@@ -257,9 +256,10 @@ CLI::App* AddCompileCommand(CLI::App& app, Options& options, Commands& commands)
 }
 
 CLI::App* AddCheckCommand(CLI::App& app, Options& options, Commands& commands) {
-  CLI::App* check = app.add_subcommand(
-      "check", "Read and compile a line description and a train service in memory, and report their "
-               "warnings and error; no file is written.");
+  CLI::App* check =
+      app.add_subcommand("check",
+                         "Read and compile a line description and a train service in memory, and report their "
+                         "warnings and error; no file is written.");
   check->add_option("LINE_FILE", options.compile.line_file, "the line description source")->required();
   check->add_option("TRAIN_FILE", options.compile.train_file, "the train service source")->required();
   commands.check_line_name = check->add_option("--line-name", options.line_name, "the line name (nome_linea)");
@@ -268,21 +268,23 @@ CLI::App* AddCheckCommand(CLI::App& app, Options& options, Commands& commands) {
   check->add_flag("--no-line", options.compile.no_line, "compile without the track plan");
   check->add_flag("--json", options.compile_json, "print the report as one JSON object");
   AddWarningFlags(*check, options);
-  check->footer("Exit status as for compile: 0 no error recorded; 1 an error recorded (or, with --werror, a "
-                "warning); 2 the run would stop (\" Errore n. ...\"); 3 a file could not be read; 64 a wrong "
-                "command line; 65 a source saved in UTF-16.");
+  check->footer(
+      "Exit status as for compile: 0 no error recorded; 1 an error recorded (or, with --werror, a "
+      "warning); 2 the run would stop (\" Errore n. ...\"); 3 a file could not be read; 64 a wrong "
+      "command line; 65 a source saved in UTF-16.");
   return check;
 }
 
 CLI::App* AddDumpCommand(CLI::App& app, Options& options) {
-  CLI::App* dump = app.add_subcommand(
-      "dump", "Print a compiled file as a table: every field of every record, cell or plan point.");
+  CLI::App* dump =
+      app.add_subcommand("dump", "Print a compiled file as a table: every field of every record, cell or plan point.");
   dump->add_option("FILE", options.dump_file,
                    "a compiled line file (NAME_linea.dat), station file (.sim) or cell file (.dat)")
       ->required();
   dump->add_flag("--json", options.dump_json, "print JSON instead of a table");
-  dump->footer("Exit status: 0 done; 1 the file is cut short or not a compiled file of its kind; 3 it "
-               "cannot be read; 64 a wrong command line.");
+  dump->footer(
+      "Exit status: 0 done; 1 the file is cut short or not a compiled file of its kind; 3 it "
+      "cannot be read; 64 a wrong command line.");
   return dump;
 }
 
@@ -326,8 +328,8 @@ CLI::App* AddViewCommand(CLI::App& app, Options& options) {
 }
 
 CLI::App* AddDecompileCommand(CLI::App& app, Options& options, Commands& commands) {
-  CLI::App* decompile = app.add_subcommand(
-      "decompile", "Recover the line description and the train service of a compiled scenario.");
+  CLI::App* decompile =
+      app.add_subcommand("decompile", "Recover the line description and the train service of a compiled scenario.");
   decompile
       ->add_option("INPUTS", options.decompile.inputs,
                    "a directory holding one compiled scenario, or its two or three files: the station file "
@@ -335,8 +337,7 @@ CLI::App* AddDecompileCommand(CLI::App& app, Options& options, Commands& command
       ->required()
       ->type_name("PATH")
       ->expected(-1);  // one to three, sorted by kind afterwards; shown as INPUTS...
-  decompile->add_option("-o,--output", options.decompile.output_directory, "directory for the sources")
-      ->required();
+  decompile->add_option("-o,--output", options.decompile.output_directory, "directory for the sources")->required();
   commands.decompile_line_name = decompile->add_option(
       "--line-name", options.decompile_line_name, "name the sources for this line name (default: the one recorded)");
   commands.decompile_train_number =
@@ -365,12 +366,13 @@ CLI::App* AddLspCommand(CLI::App& app, Options& options) {
   lsp->add_flag("--node-ipc", options.lsp_node_ipc, "refused: use --stdio");
   lsp->add_option("--pipe", options.lsp_pipe, "refused: use --stdio");
   lsp->add_option("--socket", options.lsp_socket, "refused: use --stdio");
-  lsp->footer("Started by an editor, not by hand: see docs/editors.md. The sources are compiled in\n"
-              "memory as they are edited, with the editor's unsaved texts; nothing is written to disk.\n"
-              "\n"
-              "Exit status: 0 after the editor's shutdown and exit; 1 when the input ended, exit came\n"
-              "without shutdown, or the process given by --clientProcessId ended; 64 a wrong command\n"
-              "line.");
+  lsp->footer(
+      "Started by an editor, not by hand: see docs/editors.md. The sources are compiled in\n"
+      "memory as they are edited, with the editor's unsaved texts; nothing is written to disk.\n"
+      "\n"
+      "Exit status: 0 after the editor's shutdown and exit; 1 when the input ended, exit came\n"
+      "without shutdown, or the process given by --clientProcessId ended; 64 a wrong command\n"
+      "line.");
   return lsp;
 }
 
@@ -384,9 +386,10 @@ int RunLsp(const Options& options, FileSystem& files, std::ostream& err, const s
   if (!options.lsp_socket.empty()) channel = "--socket=" + options.lsp_socket;
   if (!channel.empty())
     return Fail(err, kExitUsage, command,
-                "'" + channel + "' asks for a channel this server does not speak: it talks on standard input "
-                "and output only; start it with --stdio (VS Code: TransportKind.stdio) or with no channel "
-                "argument");
+                "'" + channel +
+                    "' asks for a channel this server does not speak: it talks on standard input "
+                    "and output only; start it with --stdio (VS Code: TransportKind.stdio) or with no channel "
+                    "argument");
   if (options.lsp_launch.client_process_id && *options.lsp_launch.client_process_id <= 0)
     return Fail(err, kExitUsage, command,
                 "--clientProcessId=" + std::to_string(*options.lsp_launch.client_process_id) +
@@ -397,8 +400,8 @@ int RunLsp(const Options& options, FileSystem& files, std::ostream& err, const s
 
 // Runs the subcommand given; a failure it throws becomes its message and
 // exit status.
-int RunCommand(const Commands& commands, const std::string& command, const Options& options,
-               FileSystem& files, std::ostream& out, std::ostream& err, const LanguageServerRun& lsp) {
+int RunCommand(const Commands& commands, const std::string& command, const Options& options, FileSystem& files,
+               std::ostream& out, std::ostream& err, const LanguageServerRun& lsp) {
   try {
     if (*commands.lsp) return RunLsp(options, files, err, command, lsp);
     if (*commands.new_scenario) return RunNewCommand(options, files, out, err);
@@ -426,20 +429,21 @@ int RunCommand(const Commands& commands, const std::string& command, const Optio
 
 }  // namespace
 
-int RunScenarioTool(const std::vector<std::string>& args, FileSystem& files, std::ostream& out,
-                    std::ostream& err, const LanguageServerRun& lsp) {
-  CLI::App app{"The scenario compactor's companion for authors: start a new scenario or write the built-in "
-               "sources, compile your own, look into compiled files and draw a compiled scenario.",
-               kToolName};
+int RunScenarioTool(const std::vector<std::string>& args, FileSystem& files, std::ostream& out, std::ostream& err,
+                    const LanguageServerRun& lsp) {
+  CLI::App app{
+      "The scenario compactor's companion for authors: start a new scenario or write the built-in "
+      "sources, compile your own, look into compiled files and draw a compiled scenario.",
+      kToolName};
   app.require_subcommand(1);
   // A path such as /Scenari/Valle_linea.txt is a path on Windows too, not
   // a Windows-style option; the subcommands added below inherit this.
   app.allow_windows_style_options(false);
-  app.set_version_flag("--version", std::string(kToolName) + " " + SCENARIO_VERSION,
-                       "print the version and end");
-  app.footer("What to write in the two sources, line by line, and what every error number means: "
-             "docs/format.md, the authors' reference, in the compactor's source tree (installed: "
-             "share/doc/scenario-compactor/docs/format.md; in the Windows folder: docs/format.md).");
+  app.set_version_flag("--version", std::string(kToolName) + " " + SCENARIO_VERSION, "print the version and end");
+  app.footer(
+      "What to write in the two sources, line by line, and what every error number means: "
+      "docs/format.md, the authors' reference, in the compactor's source tree (installed: "
+      "share/doc/scenario-compactor/docs/format.md; in the Windows folder: docs/format.md).");
   Options options;
   Commands commands;
   commands.new_scenario = AddNewCommand(app, options);

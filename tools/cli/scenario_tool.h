@@ -32,7 +32,7 @@ using LanguageServerRun = std::function<int(FileSystem& files, const LanguageSer
 
 // Runs the tool on the command line `args` (args[0] is the program) over
 // `files`; returns the exit status (see exit_status.h).
-int RunScenarioTool(const std::vector<std::string>& args, FileSystem& files, std::ostream& out,
-                    std::ostream& err, const LanguageServerRun& lsp = {});
+int RunScenarioTool(const std::vector<std::string>& args, FileSystem& files, std::ostream& out, std::ostream& err,
+                    const LanguageServerRun& lsp = {});
 
 }  // namespace scenario::tool

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/real_file_system.h"
 #include "platform/system/command_line.h"
 #include "platform/window/console_text.h"
-#include "platform/files/real_file_system.h"
 #include "tools/cli/exit_status.h"
 #include "tools/cli/scenario_tool.h"
 #include "tools/lsp/server_loop.h"
@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     return scenario::tool::kExitUsage;
   }
   scenario::RealFileSystem files;
-  return scenario::tool::RunScenarioTool(args, files, std::cout, std::cerr, [](scenario::FileSystem& real, const scenario::tool::LanguageServerLaunch& launch) -> int {
-    scenario::lsp::RunStdioLanguageServer(real, launch.client_process_id);
-  });
+  return scenario::tool::RunScenarioTool(
+      args, files, std::cout, std::cerr,
+      [](scenario::FileSystem& real, const scenario::tool::LanguageServerLaunch& launch) -> int {
+        scenario::lsp::RunStdioLanguageServer(real, launch.client_process_id);
+      });
 }

@@ -42,8 +42,8 @@ TEST(ToolProgram, EverySubcommandHasHelpAndAWrongLineEndsWith64) {
   EXPECT_EQ(RunTool({"plot", "dir"}).status, 64);  // no -o
   EXPECT_EQ(RunProcess({SCENARIO_TOOL_PATH, "draw"}).exit_status, 64);
   // A mistyped subcommand is named as such, not taken for a missing one.
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"draw"},
-                                               std::vector<std::string>{"compil", "a_linea.txt", "a_1-.txt"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"draw"}, std::vector<std::string>{"compil", "a_linea.txt", "a_1-.txt"}}) {
     const testing_support::ToolRun mistyped = RunTool(args);
     EXPECT_EQ(mistyped.status, 64);
     EXPECT_EQ(mistyped.err.rfind("scenario-tool: '" + args[0] +
@@ -64,8 +64,7 @@ TEST(ToolProgram, AnArgumentThatBeginsWithASlashIsAPath) {
     SCOPED_TRACE(args[0]);
     const testing_support::ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.err.rfind("scenario-tool " + args[0] + ": cannot read '/no such directory/Valle_", 0), 0u)
-        << run.err;
+    EXPECT_EQ(run.err.rfind("scenario-tool " + args[0] + ": cannot read '/no such directory/Valle_", 0), 0u) << run.err;
   }
 }
 

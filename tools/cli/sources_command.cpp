@@ -11,8 +11,7 @@ namespace scenario::tool {
 
 std::vector<std::string> BuiltInSourceNames() {
   return {LineSourceName(kNomeLinea), TrainSourceName(kNomeLinea, kNumeroTreno),
-          FormName(kNomeLinea, kNumeroTreno, "note.txt"),
-          FormName(kNomeLinea, kNumeroTreno, "rallentamenti.txt"),
+          FormName(kNomeLinea, kNumeroTreno, "note.txt"), FormName(kNomeLinea, kNumeroTreno, "rallentamenti.txt"),
           FormName(kNomeLinea, kNumeroTreno, "scheda_treno.txt")};
 }
 
@@ -23,8 +22,8 @@ void RefuseExistingFiles(FileSystem& files, const std::vector<std::string>& path
   if (!existing.empty()) throw Refusal("these files exist already and would be replaced:" + existing + "\n" + instead);
 }
 
-std::vector<std::string> WriteBuiltInSources(FileSystem& files, const std::string& directory,
-                                             bool replace, const WorkspaceHold::Tell& tell) {
+std::vector<std::string> WriteBuiltInSources(FileSystem& files, const std::string& directory, bool replace,
+                                             const WorkspaceHold::Tell& tell) {
   Workspace workspace{files, directory};
   workspace.tell = tell;
   std::vector<std::string> paths;

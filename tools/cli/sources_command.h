@@ -23,7 +23,7 @@ void RefuseExistingFiles(FileSystem& files, const std::vector<std::string>& path
 // lost. The directory is locked while they are written; `tell` gets a
 // notice when another run makes it wait. Throws SystemFailure when a file
 // cannot be written or the directory cannot be locked.
-std::vector<std::string> WriteBuiltInSources(FileSystem& files, const std::string& directory,
-                                             bool replace, const WorkspaceHold::Tell& tell = {});
+std::vector<std::string> WriteBuiltInSources(FileSystem& files, const std::string& directory, bool replace,
+                                             const WorkspaceHold::Tell& tell = {});
 
 }  // namespace scenario::tool

@@ -44,8 +44,10 @@ void TextTable::Print(std::ostream& out) const {
   std::string line;
   auto print_cell = [&](const std::string& text, size_t width, bool right, bool last) {
     const std::string pad(width - Width(text), ' ');
-    if (right) line += pad + text;
-    else line += text + (last ? "" : pad);
+    if (right)
+      line += pad + text;
+    else
+      line += text + (last ? "" : pad);
     if (!last) line += "  ";
   };
   auto end_line = [&] {

@@ -118,9 +118,7 @@ std::string Shown(const std::vector<std::string>& lines) {
 // the test ends.
 class WorkingDirectory {
  public:
-  explicit WorkingDirectory(const fs::path& directory) : before_(fs::current_path()) {
-    fs::current_path(directory);
-  }
+  explicit WorkingDirectory(const fs::path& directory) : before_(fs::current_path()) { fs::current_path(directory); }
   ~WorkingDirectory() { fs::current_path(before_); }
   WorkingDirectory(const WorkingDirectory&) = delete;
   WorkingDirectory& operator=(const WorkingDirectory&) = delete;
@@ -163,9 +161,10 @@ class TutorialRun {
       }
       const std::vector<std::string> words = Words(command);
       ASSERT_TRUE(!words.empty() && words[0] == "scenario-tool")
-          << Where(at) << "the test runs only 'scenario-tool ...' and 'echo $?' in a console block, not '"
-          << command << "'; show other commands in another block";
-      const testing_support::ToolRun run = testing_support::RunTool(std::vector<std::string>(words.begin() + 1, words.end()));
+          << Where(at) << "the test runs only 'scenario-tool ...' and 'echo $?' in a console block, not '" << command
+          << "'; show other commands in another block";
+      const testing_support::ToolRun run =
+          testing_support::RunTool(std::vector<std::string>(words.begin() + 1, words.end()));
       std::string printed = run.out + run.err;
       // Windows joins the paths it prints with '\'.
       for (char& c : printed)
@@ -191,13 +190,15 @@ class TutorialRun {
         differs = "line " + std::to_string(k + 1) + " of the file is " + in_file + ", but the block shows " + shown;
     }
     if (!differs.empty())
-      ADD_FAILURE() << Where(block.line) << "the block of " << block.file << " differs from the file the tool wrote: "
-                    << differs;
-    EXPECT_EQ(bytes, [&] {
-      std::string text;
-      for (const std::string& line : written) text += line + "\r\n";
-      return text;
-    }()) << Where(block.line) << block.file << " is not written with CR LF line ends";
+      ADD_FAILURE() << Where(block.line) << "the block of " << block.file
+                    << " differs from the file the tool wrote: " << differs;
+    EXPECT_EQ(bytes,
+              [&] {
+                std::string text;
+                for (const std::string& line : written) text += line + "\r\n";
+                return text;
+              }())
+        << Where(block.line) << block.file << " is not written with CR LF line ends";
     files_shown.insert(block.file);
   }
 
@@ -222,8 +223,8 @@ class TutorialRun {
       }
     }
     ASSERT_EQ(matches, 1) << Where(block.line) << "the edit of " << block.file << " does not apply: its lines"
-                          << Shown(before) << "\nstand " << matches << " times in the file, which holds:"
-                          << Shown(lines);
+                          << Shown(before) << "\nstand " << matches
+                          << " times in the file, which holds:" << Shown(lines);
     lines.erase(lines.begin() + static_cast<long>(found), lines.begin() + static_cast<long>(found + before.size()));
     lines.insert(lines.begin() + static_cast<long>(found), after.begin(), after.end());
     WriteSource(block.file, lines);

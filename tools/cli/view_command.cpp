@@ -8,9 +8,9 @@
 #include "platform/system/file_names.h"
 #include "tools/authoring/author_compile.h"
 #include "tools/cli/compile_report.h"
+#include "tools/cli/plot_command.h"
 #include "tools/common/paths.h"
 #include "tools/readback/compiled_scenario.h"
-#include "tools/cli/plot_command.h"
 #include "tools/viewer/view_data.h"
 #include "tools/viewer/view_page.h"
 
@@ -41,8 +41,9 @@ void ViewCompiledScenario(FileSystem& files, const std::vector<std::string>& inp
 }
 
 bool AreSources(const std::vector<std::string>& inputs) {
-  return !inputs.empty() &&
-         std::all_of(inputs.begin(), inputs.end(), [](const std::string& input) { return NameEndsWith(input, ".txt", FileNamesIgnoreCase()); });
+  return !inputs.empty() && std::all_of(inputs.begin(), inputs.end(), [](const std::string& input) {
+    return NameEndsWith(input, ".txt", FileNamesIgnoreCase());
+  });
 }
 
 int ViewSources(FileSystem& files, const std::vector<std::string>& sources, const std::string& output,

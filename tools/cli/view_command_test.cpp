@@ -8,12 +8,12 @@
 #include <set>
 
 #include "compiler/compiled_files.h"
-#include "tests/support/temp_dir.h"
-#include "tools/cli/json_output.h"
-#include "tools/readback/plan_curves.h"
 #include "tests/support/built_in_compiled.h"
 #include "tests/support/built_in_sources.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
+#include "tools/cli/json_output.h"
+#include "tools/readback/plan_curves.h"
 #include "tools/viewer/view_data.h"
 
 namespace scenario::tool {
@@ -342,7 +342,8 @@ TEST(View, SourcesThatDoNotCompileGiveTheCompilesStatus) {
   testing_support::ReplaceLine(sources.train(), 33, "segnale,    abc,   2, 4, 1,  0, 0,    0,  0,0,0, 0");
   testing_support::ToolRun run = RunTool(args);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find(testing_support::kBuiltInTrainSource + ":33:13: error 25: 'abc' is not a number"), std::string::npos)
+  EXPECT_NE(run.err.find(testing_support::kBuiltInTrainSource + ":33:13: error 25: 'abc' is not a number"),
+            std::string::npos)
       << run.err;
   const Json data = Json::parse(ScriptText(ReadWholeFile(output), "scenario-data"));
   ASSERT_FALSE(data["warnings"].empty());

@@ -34,8 +34,9 @@ TEST(WindowsNames, AnEightBitCharacterOfALineNameIsItsCharacterInTheFileName) {
   const std::string in = dir.PathOf("in");
   const std::string out = dir.PathOf("out");
   ASSERT_EQ(testing_support::RunTool({"sources", in}).status, 0);
-  const testing_support::ToolRun run = testing_support::RunTool(
-      {"compile", JoinPath(in, kLine), JoinPath(in, kTrain), "-o", out, "--line-name", "Citt\xE0", "--train-number", "31613"});
+  const testing_support::ToolRun run =
+      testing_support::RunTool({"compile", JoinPath(in, kLine), JoinPath(in, kTrain), "-o", out, "--line-name",
+                                "Citt\xE0", "--train-number", "31613"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::is_regular_file(fs::path(out) / kCompiledLine));
   EXPECT_TRUE(fs::is_regular_file(fs::path(out) / kStationFile));
@@ -49,8 +50,8 @@ TEST(WindowsNames, TheProgramTakesTheNameFromItsUtf16CommandLineWithEitherSepara
   ASSERT_EQ(RunProcess({SCENARIO_TOOL_PATH, "sources", in}).exit_status, 0);
   // "\" and "/" both separate; the name goes to the command line as "Città".
   const std::string out = dir.path().string() + "/out";
-  const auto outcome = RunProcess({SCENARIO_TOOL_PATH, "compile", in + "\\" + kLine, in + "/" + kTrain,
-                                   "-o", out, "--line-name", "Citt\xE0", "--train-number", "31613"});
+  const auto outcome = RunProcess({SCENARIO_TOOL_PATH, "compile", in + "\\" + kLine, in + "/" + kTrain, "-o", out,
+                                   "--line-name", "Citt\xE0", "--train-number", "31613"});
   ASSERT_EQ(outcome.exit_status, 0) << outcome.standard_error;
   EXPECT_TRUE(fs::is_regular_file(fs::path(out) / kCompiledLine));
   EXPECT_TRUE(fs::is_regular_file(fs::path(out) / kStationFile));
@@ -60,11 +61,10 @@ TEST(WindowsNames, AnArgumentWindows1252CannotHoldIsRefusedByName) {
   TempDir dir;
   const std::wstring tool = fs::path(SCENARIO_TOOL_PATH).wstring();
   const std::wstring out = dir.path().wstring();
-  const auto outcome = RunWindowsCommandLine(L"\"" + tool + L"\" sources \"" + out +
-                                             L"\\\u041C\u043E\u0441\u043A\u0432\u0430\"");
+  const auto outcome =
+      RunWindowsCommandLine(L"\"" + tool + L"\" sources \"" + out + L"\\\u041C\u043E\u0441\u043A\u0432\u0430\"");
   EXPECT_EQ(outcome.exit_status, 64);
-  EXPECT_NE(outcome.standard_error.find("Windows-1252 cannot hold"), std::string::npos)
-      << outcome.standard_error;
+  EXPECT_NE(outcome.standard_error.find("Windows-1252 cannot hold"), std::string::npos) << outcome.standard_error;
   EXPECT_NE(outcome.standard_error.find("\\\?\?\?\?\?\?'"), std::string::npos) << outcome.standard_error;
   EXPECT_TRUE(fs::is_empty(dir.path())) << "something was written";
 }
@@ -119,7 +119,8 @@ TEST(WindowsNames, SourceAndCompiledNamesInCapitalsFollowTheirPatterns) {
   fs::rename(out / "VALLE_linea.dat", out / "VALLE_LINEA.DAT");
   const testing_support::ToolRun dumped = testing_support::RunTool({"dump", Bytes(out / "VALLE_42.SIM")});
   EXPECT_EQ(dumped.status, 0) << dumped.err;
-  const testing_support::ToolRun plotted = testing_support::RunTool({"plot", Bytes(out), "-o", Bytes(dir.path() / "plot.svg")});
+  const testing_support::ToolRun plotted =
+      testing_support::RunTool({"plot", Bytes(out), "-o", Bytes(dir.path() / "plot.svg")});
   EXPECT_EQ(plotted.status, 0) << plotted.err;
   EXPECT_EQ(plotted.err.find("no compiled line file"), std::string::npos) << plotted.err;
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "plot.svg"));
@@ -154,8 +155,8 @@ TEST(WindowsNames, TheToolWritesCompilesAndListsInADirectoryWhoseNameHasEightBit
     const auto written = RunProcess({SCENARIO_TOOL_PATH, "sources", sources});
     ASSERT_EQ(written.exit_status, 0) << written.standard_error;
     EXPECT_TRUE(fs::is_regular_file(home / "src" / kLine));
-    const auto outcome = RunProcess({SCENARIO_TOOL_PATH, "compile", sources + "\\" + kLine,
-                                     sources + "/" + kTrain, "-o", compiled});
+    const auto outcome =
+        RunProcess({SCENARIO_TOOL_PATH, "compile", sources + "\\" + kLine, sources + "/" + kTrain, "-o", compiled});
     ASSERT_EQ(outcome.exit_status, 0) << outcome.standard_error;
 
     // The compactor's bytes, in the directory named.
@@ -168,8 +169,7 @@ TEST(WindowsNames, TheToolWritesCompilesAndListsInADirectoryWhoseNameHasEightBit
     EXPECT_EQ(FilesIn(dir.path()), Files{});
 
     // The compiled scenario found by listing its directory.
-    const auto plotted =
-        RunProcess({SCENARIO_TOOL_PATH, "plot", compiled, "-o", Bytes(home / "plot.svg")});
+    const auto plotted = RunProcess({SCENARIO_TOOL_PATH, "plot", compiled, "-o", Bytes(home / "plot.svg")});
     EXPECT_EQ(plotted.exit_status, 0) << plotted.standard_error;
     EXPECT_TRUE(fs::is_regular_file(home / "plot.svg"));
   }

@@ -93,8 +93,10 @@ RecoveredScenario Decompile(const CompiledInput& input) {
     std::optional<int64_t> first_plain;
     for (const auto& [cell, value] : missing) {
       if (train.code_changes.count(cell) != 0 && train.code_changes[cell] == value) continue;
-      if (value != kRuleCode) own[cell] = value;
-      else if (!first_plain) first_plain = cell;
+      if (value != kRuleCode)
+        own[cell] = value;
+      else if (!first_plain)
+        first_plain = cell;
     }
     if (!own.empty()) {
       for (const auto& [cell, value] : own) train.code_changes[cell] = value;
@@ -110,8 +112,7 @@ RecoveredScenario Decompile(const CompiledInput& input) {
     std::optional<TrainService> best;
     Recompiled best_compiled;
     int64_t best_reach = -1;
-    for (const int64_t cell :
-         {*first_plain, *first_plain + 1, *first_plain - 1, *first_plain + 2, *first_plain - 2}) {
+    for (const int64_t cell : {*first_plain, *first_plain + 1, *first_plain - 1, *first_plain + 2, *first_plain - 2}) {
       if (cell < 0 || cell >= static_cast<int64_t>(input.percorso.size())) continue;
       const rec_cella& c = input.percorso[static_cast<size_t>(cell)];
       if (c.tipo_cella != tipo::cambio_codice || c.valore_1 != kRuleCode || train.code_changes.count(cell) != 0)

@@ -31,8 +31,8 @@ struct CompiledInput {
 // and checks them against their layouts. Throws Refusal, naming the file,
 // when a file is cut or foreign or when the files do not belong together.
 CompiledInput DecodeCompiledInput(const std::string& station_path, std::string station_bytes,
-                                  const std::string& cell_path, std::string cell_bytes,
-                                  const std::string& line_path, std::optional<std::string> line_bytes);
+                                  const std::string& cell_path, std::string cell_bytes, const std::string& line_path,
+                                  std::optional<std::string> line_bytes);
 
 struct RecoveredScenario {
   // The names recorded in the station file (records 85 and 86), under which

@@ -1,24 +1,24 @@
 // The round trip on many made-up scenarios: every one that compiles with no
 // error is decompiled; the sources it gives must compile to the same bytes,
 // or decompile must refuse. Hardly any may be refused, none may be wrong.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "tools/decompile/decompile.h"
-#include "tools/common/refusal.h"
 #include "tests/support/scenario_generator.h"
+#include "tools/common/refusal.h"
+#include "tools/decompile/decompile.h"
 
 namespace scenario::tool {
 namespace {
 
 using testing_support::CompiledFiles;
 using testing_support::CompileInMemory;
-using testing_support::GeneratedScenario;
 using testing_support::GenerateCrowdedScenario;
+using testing_support::GeneratedScenario;
 using testing_support::GenerateScenario;
 
 uint64_t FromEnvironment(const char* name, uint64_t fallback) {
@@ -56,9 +56,9 @@ RoundTripFigures RoundTrip(const char* name, GeneratedScenario (*generate)(uint6
   for (uint64_t seed = first_seed; seed < first_seed + count; ++seed) {
     const GeneratedScenario scenario = generate(seed);
     ++figures.generated;
-    const CompiledFiles original = CompileInMemory(scenario.nome_linea, scenario.numero_treno,
-                                                   scenario.line_description, scenario.train_service,
-                                                   scenario.with_plan);
+    const CompiledFiles original =
+        CompileInMemory(scenario.nome_linea, scenario.numero_treno, scenario.line_description, scenario.train_service,
+                        scenario.with_plan);
     if (original.stopped_with || original.codice_errore != 0) continue;
     ++figures.clean;
     RecoveredScenario recovered;
@@ -79,15 +79,16 @@ RoundTripFigures RoundTrip(const char* name, GeneratedScenario (*generate)(uint6
     }
     // Compiled again here, not trusting the self-check: the bytes must be
     // those of the original compile.
-    const CompiledFiles again = CompileInMemory(scenario.nome_linea, scenario.numero_treno,
-                                                recovered.line_description, recovered.train_service,
-                                                scenario.with_plan);
+    const CompiledFiles again = CompileInMemory(scenario.nome_linea, scenario.numero_treno, recovered.line_description,
+                                                recovered.train_service, scenario.with_plan);
     const bool same = !again.stopped_with && again.station_file == original.station_file &&
                       again.cell_file == original.cell_file && again.line_file == original.line_file;
     EXPECT_TRUE(same) << name << " seed " << seed << " (" << scenario.kind
                       << "): decompile called its sources exact, but they compile differently";
-    if (same) ++figures.exact;
-    else ++figures.wrong;
+    if (same)
+      ++figures.exact;
+    else
+      ++figures.wrong;
   }
   std::cout << name << " round trip: " << count << " scenarios from seed " << first_seed << ", " << figures.clean
             << " clean, " << figures.generated - figures.clean << " with an error (left out); " << figures.exact
@@ -99,8 +100,7 @@ RoundTripFigures RoundTrip(const char* name, GeneratedScenario (*generate)(uint6
 TEST(DecompileRoundTrip, GeneratedCleanScenariosCompileBackToTheSameBytes) {
   // ROUND_TRIP_SCENARIOS and ROUND_TRIP_SEED repeat or widen a run.
   const uint64_t count = FromEnvironment("ROUND_TRIP_SCENARIOS", SCENARIO_ROUND_TRIP_SCENARIOS);
-  const RoundTripFigures figures =
-      RoundTrip("spread", &GenerateScenario, count, FromEnvironment("ROUND_TRIP_SEED", 1));
+  const RoundTripFigures figures = RoundTrip("spread", &GenerateScenario, count, FromEnvironment("ROUND_TRIP_SEED", 1));
   // The generator must give mostly clean scenarios, or the test says little.
   EXPECT_GE(figures.clean * 10, count * 6) << "too few generated scenarios compile with no error";
   EXPECT_GE(figures.exact * 1000, figures.clean * 999)

@@ -2,6 +2,8 @@
 // of the files they come from, items whose values the compile rounds or
 // reshapes included, and it refuses, writing nothing, whatever it cannot
 // recover.
+#include "tools/decompile/decompile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +19,11 @@
 #include "sources/line_description.h"
 #include "sources/text_file_writer.h"
 #include "sources/train_service.h"
-#include "tests/support/temp_dir.h"
-#include "tools/decompile/decompile.h"
-#include "tools/common/refusal.h"
 #include "tests/support/built_in_compiled.h"
 #include "tests/support/scenario_generator.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
+#include "tools/common/refusal.h"
 
 namespace scenario::tool {
 namespace {
@@ -57,8 +58,12 @@ std::string LineWith(const std::vector<std::string>& items) {
 }
 
 std::string TrainWith(const std::vector<std::string>& items) {
-  std::vector<std::string> lines = {"[generale]", "numero vetture,    4", "sabbia,    300",
-                                    "orologio,    8  12  45 ", "velocita,   0,    100", "aderenza,   0,    100"};
+  std::vector<std::string> lines = {"[generale]",
+                                    "numero vetture,    4",
+                                    "sabbia,    300",
+                                    "orologio,    8  12  45 ",
+                                    "velocita,   0,    100",
+                                    "aderenza,   0,    100"};
   lines.insert(lines.end(), items.begin(), items.end());
   lines.push_back("[fine]");
   return Text(lines);
@@ -87,8 +92,8 @@ TEST_P(DecompileRoundTripCase, RecoversSourcesThatCompileToTheSameBytes) {
   const std::string line = LineWith(c.line_items), train = TrainWith(c.train_items);
   const CompiledFiles original = CompileInMemory(kLine, kTrain, line, train, c.with_plan);
   ASSERT_FALSE(original.stopped_with);
-  ASSERT_EQ(original.codice_errore, 0) << "the fixture itself must compile cleanly, at "
-                                       << original.posizione_errore << " m";
+  ASSERT_EQ(original.codice_errore, 0) << "the fixture itself must compile cleanly, at " << original.posizione_errore
+                                       << " m";
 
   const RecoveredScenario recovered = Decompile(InputOf(original));
   ASSERT_TRUE(recovered.exact) << (recovered.differences.empty() ? "" : recovered.differences.front());
@@ -102,8 +107,8 @@ TEST_P(DecompileRoundTripCase, RecoversSourcesThatCompileToTheSameBytes) {
   EXPECT_EQ(again.line_file, original.line_file);
   if (!c.expected_line.empty()) {
     const std::string both = recovered.line_description + recovered.train_service;
-    EXPECT_NE(both.find(c.expected_line + "\r\n"), std::string::npos)
-        << "no line \"" << c.expected_line << "\" in\n" << both;
+    EXPECT_NE(both.find(c.expected_line + "\r\n"), std::string::npos) << "no line \"" << c.expected_line << "\" in\n"
+                                                                      << both;
   }
 }
 
@@ -154,12 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "segnale,  13275,  1,  4,  1,  0,  0,  0,  0,  0,  0,  0",
                        "stazione,12850,22,100,0,1,0,3,1,0,1,1,1,0,0,0,0, COLLE"},
                       ""},
-        RoundTripCase{"CodeChangePointTwoCellsFromWhereTheRulesWouldPlaceTheirs",
-                      {},
-                      {"segnale,  15350,  2,  4,  1,  3,  0,  2,  6,  0,  3,  300",
-                       "rallentamento,  14940,  31,  756,  1,  0,  0", "segnale,  15000,  2,  3,  1,  0,  0,  0,  0,  0,  0,  0",
-                       "segnale,  15100,  2,  4,  1,  0,  3,  2,  9,  0,  5,  0", "abbattimento,  15360,  180"},
-                      ""},
+        RoundTripCase{
+            "CodeChangePointTwoCellsFromWhereTheRulesWouldPlaceTheirs",
+            {},
+            {"segnale,  15350,  2,  4,  1,  3,  0,  2,  6,  0,  3,  300",
+             "rallentamento,  14940,  31,  756,  1,  0,  0", "segnale,  15000,  2,  3,  1,  0,  0,  0,  0,  0,  0,  0",
+             "segnale,  15100,  2,  4,  1,  0,  3,  2,  9,  0,  5,  0", "abbattimento,  15360,  180"},
+            ""},
         RoundTripCase{"SlowdownsOneCellApartDoNotShareTheirMarkers",
                       {},
                       {"rallentamento,  11009,  135,  571,  0,  1,  3", "rallentamento,  11031,  115,  86,  0,  0,  0"},
@@ -187,13 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // The first station's value 6 is not kept in its
                       // record, only in its longer zone.
                       "stazione,    1000, 12,  400,  0, 0, 1,  1,1,0,  4,1,1,   60,   8,22, 0, PRIMA"},
-        RoundTripCase{"NamesAndCaptionsThatNeedQuotes",
-                      {"cartello_indicatore,  4000,   \"(BIVIO, NORD)\"", "cartello_indicatore,  6000,   \"  (P.L.)\"",
-                       "cartello_indicatore,  8000,   "},
-                      {kStations[0],
-                       "stazione,   10000, 12,  300,  0, 0, 0,  1,1,0,  4,1,1,   60,   9, 0, 0, \"PONTE, ALTO\"",
-                       kStations[1]},
-                      "cartello_indicatore,  4000,   \"(BIVIO, NORD)\""},
+        RoundTripCase{
+            "NamesAndCaptionsThatNeedQuotes",
+            {"cartello_indicatore,  4000,   \"(BIVIO, NORD)\"", "cartello_indicatore,  6000,   \"  (P.L.)\"",
+             "cartello_indicatore,  8000,   "},
+            {kStations[0], "stazione,   10000, 12,  300,  0, 0, 0,  1,1,0,  4,1,1,   60,   9, 0, 0, \"PONTE, ALTO\"",
+             kStations[1]},
+            "cartello_indicatore,  4000,   \"(BIVIO, NORD)\""},
         RoundTripCase{"CodeChangePointsOfEveryKind",
                       {},
                       {"rallentamento,   10000,    30,  400, 1,  1,  0", "abbattimento,   9800,   150",
@@ -239,8 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "curvas5,  2000,  60", "curvad6,  2060,  40", "curvad1,  26000,  990"},
                       {},
                       "curvad6,  2060,  40"},
-        RoundTripCase{"NoPlan", {"curvas3,  500,  300"}, {"segnale,    5000,   2, 4, 1,  0, 0,    0,  0,0,0, 0"}, "",
-                      false}),
+        RoundTripCase{
+            "NoPlan", {"curvas3,  500,  300"}, {"segnale,    5000,   2, 4, 1,  0, 0,    0,  0,0,0, 0"}, "", false}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 TEST(Decompile, TheBuiltInLineDescriptionComesBackAsItWasWritten) {
@@ -310,11 +316,10 @@ TEST(Decompile, ListsItemsInTheOrderTheirApproachMarksNeed) {
 // Marks that no order of reading leaves in the cells (a file changed by
 // hand): decompile names the items whose marks fight over a cell.
 TEST(Decompile, NamesTheItemsWhenNoOrderGivesTheirMarks) {
-  const CompiledFiles original =
-      CompileInMemory(kLine, kTrain, LineWith({}),
-                      TrainWith({"segnale,    5000,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
-                                 "segnale,    5100,   1, 3, 1,  0, 0,    0,  0,0,0, 0"}),
-                      true);
+  const CompiledFiles original = CompileInMemory(kLine, kTrain, LineWith({}),
+                                                 TrainWith({"segnale,    5000,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
+                                                            "segnale,    5100,   1, 3, 1,  0, 0,    0,  0,0,0, 0"}),
+                                                 true);
   ASSERT_EQ(original.codice_errore, 0);
   // The signal at 5000 m stands in cell 101, the one at 5100 m in 103:
   // cell 97 holds the later one's mark (33), cell 99 is given the first
@@ -327,8 +332,9 @@ TEST(Decompile, NamesTheItemsWhenNoOrderGivesTheirMarks) {
   EXPECT_FALSE(recovered.exact);
   bool named = false;
   for (const std::string& note : recovered.notes)
-    named = named || note.find("no order of reading gives the approach marks of the signal at 5000 m, the signal at "
-                               "5100 m") != std::string::npos;
+    named = named || note.find(
+                         "no order of reading gives the approach marks of the signal at 5000 m, the signal at "
+                         "5100 m") != std::string::npos;
   EXPECT_TRUE(named) << "notes: " << ::testing::PrintToString(recovered.notes);
 }
 
@@ -360,9 +366,9 @@ void ChangeRecord(std::string* bytes, int record, const std::function<void(rec_s
 class DecompileRefuses : public ::testing::TestWithParam<AlteredCase> {};
 
 TEST_P(DecompileRefuses, WhatNoSourceGives) {
-  const CompiledFiles original = CompileInMemory(
-      kLine, kTrain, LineWith({"curvas3,  500,  300"}),
-      TrainWith(Plus(kStations, {"segnale,    5000,   2, 4, 1,  0, 0,    0,  0,0,0, 0"})), true);
+  const CompiledFiles original =
+      CompileInMemory(kLine, kTrain, LineWith({"curvas3,  500,  300"}),
+                      TrainWith(Plus(kStations, {"segnale,    5000,   2, 4, 1,  0, 0,    0,  0,0,0, 0"})), true);
   CompiledBytes bytes{original.station_file, original.cell_file, *original.line_file};
   GetParam().alter(&bytes);
   const RecoveredScenario recovered =
@@ -381,9 +387,10 @@ INSTANTIATE_TEST_SUITE_P(
         AlteredCase{"ApproachMarkOnAFreeCell", [](CompiledBytes* b) { b->cells[300 * kCellBytes + 10] = 77; },
                     "cell 300"},
         AlteredCase{"UnknownCellKind", [](CompiledBytes* b) { b->cells[200 * kCellBytes] = 9; }, "cell 200"},
-        AlteredCase{"NameWithAQuoteAndAComma",
-                    [](CompiledBytes* b) { ChangeRecord(&b->stations, 1, [](rec_stazione* r) { r->nome = "A \"B\", C"; }); },
-                    "station record 1"},
+        AlteredCase{
+            "NameWithAQuoteAndAComma",
+            [](CompiledBytes* b) { ChangeRecord(&b->stations, 1, [](rec_stazione* r) { r->nome = "A \"B\", C"; }); },
+            "station record 1"},
         AlteredCase{"PlanPointOffItsCurve", [](CompiledBytes* b) { b->line[PlanByte(650)] ^= 1; }, "plan point 650"},
         AlteredCase{"CheckCodeThatIsNotTheNames",
                     [](CompiledBytes* b) {
@@ -470,7 +477,8 @@ TEST(DecompileCommand, BuiltInScenarioCompilesBackToTheSameBytes) {
 
   const testing_support::ToolRun again = RunTool({"compile", line.string(), train.string(), "-o", compiled});
   ASSERT_EQ(again.status, 0) << again.err;
-  for (const std::string& path : {CompiledBuiltIn().line_file, CompiledBuiltIn().station_file, CompiledBuiltIn().cell_file})
+  for (const std::string& path :
+       {CompiledBuiltIn().line_file, CompiledBuiltIn().station_file, CompiledBuiltIn().cell_file})
     EXPECT_EQ(ReadWholeFile(fs::path(compiled) / fs::path(path).filename()), ReadWholeFile(path)) << path;
 }
 
@@ -494,9 +502,9 @@ TEST(DecompileCommand, KeepsSourcesAlreadyThereUnlessForced) {
 
 TEST(DecompileCommand, NamesTheSourcesAsAsked) {
   TempDir dir;
-  const testing_support::ToolRun run = RunTool({"decompile", CompiledBuiltIn().station_file, CompiledBuiltIn().cell_file,
-                                        CompiledBuiltIn().line_file, "-o", dir.path().string(), "--line-name", "Valle",
-                                        "--train-number", "42"});
+  const testing_support::ToolRun run =
+      RunTool({"decompile", CompiledBuiltIn().station_file, CompiledBuiltIn().cell_file, CompiledBuiltIn().line_file,
+               "-o", dir.path().string(), "--line-name", "Valle", "--train-number", "42"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::exists(dir.path() / "Valle_linea.txt"));
   EXPECT_TRUE(fs::exists(dir.path() / "Valle_42-.txt"));
@@ -515,7 +523,8 @@ TEST(DecompileCommand, RefusesFilesItCannotRecoverAndWritesNothing) {
   TempDir dir;
   const fs::path in = dir.path() / "in", out = dir.path() / "out";
   fs::create_directories(in);
-  for (const std::string& path : {CompiledBuiltIn().station_file, CompiledBuiltIn().cell_file, CompiledBuiltIn().line_file})
+  for (const std::string& path :
+       {CompiledBuiltIn().station_file, CompiledBuiltIn().cell_file, CompiledBuiltIn().line_file})
     fs::copy_file(path, in / fs::path(path).filename());
   // An approach mark on cell 1500 that nothing gives.
   const fs::path cells = in / "Calvisio -Sambreta_31613.dat";

@@ -163,12 +163,12 @@ std::vector<Mountain> Recovery::Mountains() const {
     int64_t segment = cell;
     bool marked = false;
     int64_t last_marker = -1;
-    bool free_in_step = false;          // a free cell where this one would have a marker
-    int64_t ended_by = -1;              // a marked one ended before this free cell
+    bool free_in_step = false;  // a free cell where this one would have a marker
+    int64_t ended_by = -1;      // a marked one ended before this free cell
     auto push = [&](int64_t from, int64_t to, bool with_markers) {
       if (to > from)
-        mountains.push_back({from * kCellMetres, to * kCellMetres, int64_t{type} + (with_markers ? 10 : 0),
-                             with_markers});
+        mountains.push_back(
+            {from * kCellMetres, to * kCellMetres, int64_t{type} + (with_markers ? 10 : 0), with_markers});
     };
     for (int64_t m = cell; m <= end; ++m) {
       const uint8_t kind = percorso_[static_cast<size_t>(m)].tipo_cella;
@@ -193,8 +193,10 @@ std::vector<Mountain> Recovery::Mountains() const {
         free_in_step = false;
         ended_by = -1;
       } else if (kind == tipo::libera && in_step && ended_by < 0) {
-        if (marked) ended_by = m;
-        else free_in_step = true;
+        if (marked)
+          ended_by = m;
+        else
+          free_in_step = true;
       }
     }
     if (ended_by >= 0) {

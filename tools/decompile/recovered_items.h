@@ -128,7 +128,7 @@ std::string Joined(const std::vector<std::string>& lines);
 // steps that do not advance, on the third cell from the end, carry the fill
 // over the last cells one by one.
 std::vector<Step> StepsOf(const std::vector<rec_cella>& percorso, uint8_t rec_cella::*field,
-                          const std::function<int64_t(uint8_t)>& value_of) ;
+                          const std::function<int64_t(uint8_t)>& value_of);
 
 // Reads every item back off the compiled files: the line description's
 // from the records 81 to 86, the cells and the plan, the train service's

@@ -197,7 +197,6 @@ int64_t FirstDifferentCell(const CompiledInput& input, const std::string& cell_b
   return static_cast<int64_t>(at / kCellBytes);
 }
 
-
 std::vector<std::string> Differences(const CompiledInput& input, const Recompiled& recompiled, bool with_line) {
   DifferenceList differences;
   CompareStations(input, recompiled.station_bytes, &differences);

@@ -27,7 +27,6 @@ std::string Spaced(const std::vector<std::string>& values, const std::string& bl
   return text;
 }
 
-
 // A speed of a maximum-speed indicator's second set is left empty when 0.
 std::string NumOrEmpty(int64_t value) { return value == 0 ? std::string() : std::to_string(value); }
 
@@ -50,7 +49,8 @@ std::vector<std::string> LineDescriptionLines(const LineDescription& line) {
   std::vector<std::string> lines;
   lines.push_back("[generale]");
   lines.push_back("lunghezza percorso" + Spaced({Num(line.length)}, "    "));
-  for (const auto& [word, triple] : {std::pair{"uno", line.uno}, std::pair{"due", line.due}, std::pair{"tre", line.tre}})
+  for (const auto& [word, triple] :
+       {std::pair{"uno", line.uno}, std::pair{"due", line.due}, std::pair{"tre", line.tre}})
     lines.push_back(std::string("progressiva chilometrica ") + word +
                     Spaced({Num(triple.first), Num(triple.second), Num(triple.third)}, "    "));
   lines.push_back("sfondo uno" + Spaced({Num(line.sfondo_uno)}, "    "));
@@ -95,20 +95,41 @@ std::vector<std::string> TrainServiceLines(const TrainService& train) {
   for (const Step& step : train.speed) lines.push_back("velocita" + Columns({{step.position, 8}, {step.value, 6}}));
   auto station_line = [](const Station& s) {
     return "stazione" +
-           Columns({{s.position, 8}, {s.tipo, 3}, {s.length, 5}, {s.par[0], 3}, {s.par[1], 2}, {s.par[2], 2},
-                    {s.par[3], 3}, {s.par[4], 1}, {s.par[5], 1}, {s.par[6], 3}, {s.par[7], 1}, {s.par[8], 1},
-                    {s.sosta, 5}, {s.hours, 4}, {s.minutes, 2}, {s.seconds, 2}}) +
+           Columns({{s.position, 8},
+                    {s.tipo, 3},
+                    {s.length, 5},
+                    {s.par[0], 3},
+                    {s.par[1], 2},
+                    {s.par[2], 2},
+                    {s.par[3], 3},
+                    {s.par[4], 1},
+                    {s.par[5], 1},
+                    {s.par[6], 3},
+                    {s.par[7], 1},
+                    {s.par[8], 1},
+                    {s.sosta, 5},
+                    {s.hours, 4},
+                    {s.minutes, 2},
+                    {s.seconds, 2}}) +
            ", " + TextOrAsIs(s.nome);
   };
   auto signal_line = [](const Signal& s) {
-    return "segnale" + Columns({{s.position, 8}, {s.sx, 4}, {s.s1, 2}, {s.s2, 2}, {s.s3, 3}, {s.rapp, 2},
-                                {s.dx, 5}, {s.d1, 3}, {s.d2, 1}, {s.d3, 1}, {s.tempo, 2}});
+    return "segnale" + Columns({{s.position, 8},
+                                {s.sx, 4},
+                                {s.s1, 2},
+                                {s.s2, 2},
+                                {s.s3, 3},
+                                {s.rapp, 2},
+                                {s.dx, 5},
+                                {s.d1, 3},
+                                {s.d2, 1},
+                                {s.d3, 1},
+                                {s.tempo, 2}});
   };
   auto slowdown_lines = [&] {
     lines.push_back("[rallentamenti]");
     for (const Slowdown& r : train.slowdowns)
-      lines.push_back("rallentamento" +
-                      Columns({{r.x, 8}, {r.v, 6}, {r.l, 5}, {r.f_tt, 2}, {r.f_ta, 3}, {r.d_v, 3}}));
+      lines.push_back("rallentamento" + Columns({{r.x, 8}, {r.v, 6}, {r.l, 5}, {r.f_tt, 2}, {r.f_ta, 3}, {r.d_v, 3}}));
   };
   if (train.marked_order.empty()) {
     lines.push_back("[stazioni]");

@@ -84,8 +84,7 @@ std::vector<MarkedItem> Recovery::MarkedOrder(const TrainService& train, std::ve
   std::set<int64_t> covered;
   for (const auto& [cell, writers] : marks) {
     const uint8_t held = percorso_[static_cast<size_t>(cell)].avviso;
-    const bool explained =
-        std::any_of(writers.begin(), writers.end(), [&](const auto& w) { return w.second == held; });
+    const bool explained = std::any_of(writers.begin(), writers.end(), [&](const auto& w) { return w.second == held; });
     if (!explained) covered.insert(cell);
     for (const auto& [item, value] : writers) {
       cells_of[item].push_back(cell);

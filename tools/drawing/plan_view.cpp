@@ -195,8 +195,8 @@ void DrawStations(SvgDocument& svg, const std::vector<PlanPoint>& points, const 
   std::vector<Point2> rings;
   for (const Station& station : stations) {
     const int64_t wanted = station.record->progressiva;
-    auto nearest = std::lower_bound(points.begin(), points.end(), wanted,
-                                    [](const PlanPoint& p, int64_t x) { return p.x < x; });
+    auto nearest =
+        std::lower_bound(points.begin(), points.end(), wanted, [](const PlanPoint& p, int64_t x) { return p.x < x; });
     if (nearest == points.end()) nearest = points.end() - 1;
     rings.push_back(page(*nearest));
     StationPlanMark(svg, rings.back(), "station-plan",
@@ -222,8 +222,7 @@ void DrawScaleBar(SvgDocument& svg, const PlanBox& box, const PlanLayout& layout
 // Which way the plan's two coordinates run on the page, bottom right.
 void DrawDirections(SvgDocument& svg, const PlanBox& box, const PlanLayout& layout) {
   const Point2 origin{box.x + box.width - 70, box.y + layout.height() - 48};
-  for (const auto& [first, second, label] :
-       {std::tuple{1.0, 0.0, "column 0"}, std::tuple{0.0, 1.0, "column 1"}}) {
+  for (const auto& [first, second, label] : {std::tuple{1.0, 0.0, "column 0"}, std::tuple{0.0, 1.0, "column 1"}}) {
     const Point2 d = layout.Direction(first, second);
     const Point2 tip{origin.x + d.x * 22, origin.y + d.y * 22};
     svg.Line(origin, tip, {"axis-arrow", colour::kAxis, 1.5, "", "", ""});

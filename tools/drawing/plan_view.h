@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/scenario_model.h"
-#include "tools/readback/route_features.h"
 #include "tools/drawing/svg_document.h"
+#include "tools/readback/route_features.h"
 
 namespace scenario::tool {
 

@@ -16,8 +16,7 @@ void WarningMark(SvgDocument& svg, Point2 foot, const std::string& css_class, co
               {css_class, colour::kSlowdown, 1.2, "#ffd8d8", "", title});
 }
 
-void CodeChangeMark(SvgDocument& svg, Point2 at, bool kept, const std::string& css_class,
-                    const std::string& title) {
+void CodeChangeMark(SvgDocument& svg, Point2 at, bool kept, const std::string& css_class, const std::string& title) {
   const char* fill = kept ? colour::kKeptCode : colour::kCodeChange;
   svg.Polygon({{at.x, at.y - 6}, {at.x + 5, at.y}, {at.x, at.y + 6}, {at.x - 5, at.y}},
               {css_class, fill, 1, fill, "", title});

@@ -32,8 +32,7 @@ void SignalMark(SvgDocument& svg, Point2 foot, const std::string& css_class, con
 // A slowdown warning board: a triangle standing on `foot`.
 void WarningMark(SvgDocument& svg, Point2 foot, const std::string& css_class, const std::string& title);
 // A code change: a diamond centred on `at`.
-void CodeChangeMark(SvgDocument& svg, Point2 at, bool kept, const std::string& css_class,
-                    const std::string& title);
+void CodeChangeMark(SvgDocument& svg, Point2 at, bool kept, const std::string& css_class, const std::string& title);
 // An indication board: a small square centred on `at`.
 void BoardMark(SvgDocument& svg, Point2 at, const std::string& css_class, const std::string& title);
 // A maximum-speed indicator: a downward triangle with its tip on `tip`.

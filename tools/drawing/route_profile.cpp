@@ -89,9 +89,7 @@ std::string Squeezed(const std::string& text) {
   return out;
 }
 
-TextStyle Small(const char* fill, Anchor anchor = Anchor::Middle) {
-  return {"", 10, anchor, false, fill, 0, ""};
-}
+TextStyle Small(const char* fill, Anchor anchor = Anchor::Middle) { return {"", 10, anchor, false, fill, 0, ""}; }
 
 // Values to page y inside a lane: `low` at the lane's foot, `high` near
 // its top.
@@ -104,16 +102,16 @@ struct ValueScale {
 };
 
 void DrawLaneFrame(SvgDocument& svg, const RouteScale& scale, const Lane& lane, bool shaded) {
-  svg.Rect(scale.left, lane.top, scale.width, lane.height,
-           {"lane", "", 0, shaded ? "#f6f7fa" : "#ffffff", "", ""});
+  svg.Rect(scale.left, lane.top, scale.width, lane.height, {"lane", "", 0, shaded ? "#f6f7fa" : "#ffffff", "", ""});
   svg.Text({scale.left - 46, lane.top + 16}, lane.name, {"lane-name", 12, Anchor::End, true, "#222", 0, ""});
   if (lane.unit[0] != '\0')
     svg.Text({scale.left - 46, lane.top + 30}, lane.unit, {"lane-unit", 10, Anchor::End, false, "#666", 0, ""});
 }
 
-void DrawSpeedLane(SvgDocument& svg, const RouteScale& scale, const Lane& lane,
-                   const std::vector<rec_cella>& percorso, const RouteFeatures& features) {
-  const std::vector<Run> runs = RunsOf(percorso, [](const rec_cella& c) { return static_cast<int>(c.velocita_limite); });
+void DrawSpeedLane(SvgDocument& svg, const RouteScale& scale, const Lane& lane, const std::vector<rec_cella>& percorso,
+                   const RouteFeatures& features) {
+  const std::vector<Run> runs =
+      RunsOf(percorso, [](const rec_cella& c) { return static_cast<int>(c.velocita_limite); });
   double highest = 0;
   for (const Run& run : runs) highest = std::max(highest, run.value * 5.0);
   for (const CellObject& indicator : features.indicators)
@@ -128,7 +126,8 @@ void DrawSpeedLane(SvgDocument& svg, const RouteScale& scale, const Lane& lane,
     svg.Line({scale.left, y}, {scale.left + scale.width, y}, {"", colour::kGrid, 1, "", "", ""});
     svg.Text({scale.left - 5, y + 3.5}, Number(v), Small(colour::kAxis, Anchor::End));
   }
-  DrawSteps(svg, scale, runs, [&](int fifth) { return speed.Y(fifth * 5.0); }, {"speed-limit", colour::kSpeed, 2, "", "", "line speed limit"});
+  DrawSteps(svg, scale, runs, [&](int fifth) { return speed.Y(fifth * 5.0); },
+            {"speed-limit", colour::kSpeed, 2, "", "", "line speed limit"});
 
   LabelRows label_rows(3, 3);
   for (const CellObject& indicator : features.indicators) {
@@ -154,11 +153,11 @@ void DrawGradientLane(SvgDocument& svg, const RouteScale& scale, const Lane& lan
   const ValueScale gradient{lane.bottom() - 10, lane.top + 10, -top_gradient, top_gradient};
   for (double g : {-top_gradient, 0.0, top_gradient}) {
     const double y = gradient.Y(g);
-    svg.Line({scale.left, y}, {scale.left + scale.width, y},
-             {"", g == 0 ? "#bbbbbb" : colour::kGrid, 1, "", "", ""});
+    svg.Line({scale.left, y}, {scale.left + scale.width, y}, {"", g == 0 ? "#bbbbbb" : colour::kGrid, 1, "", "", ""});
     svg.Text({scale.left - 5, y + 3.5}, Number(g), Small(colour::kAxis, Anchor::End));
   }
-  DrawSteps(svg, scale, runs, [&](int pendenza) { return gradient.Y(pendenza - 100.0); }, {"gradient", colour::kGradient, 2, "", "", "gradient"});
+  DrawSteps(svg, scale, runs, [&](int pendenza) { return gradient.Y(pendenza - 100.0); },
+            {"gradient", colour::kGradient, 2, "", "", "gradient"});
 }
 
 void DrawStationLane(SvgDocument& svg, const RouteScale& scale, const Lane& lane, const RouteFeatures& features) {
@@ -171,8 +170,8 @@ void DrawStationLane(SvgDocument& svg, const RouteScale& scale, const Lane& lane
     const double from = scale.X(r.inizio_zona);
     const double to = scale.X(r.fine_zona);
     const std::string title = r.nome + " (record " + std::to_string(features.stations[i].index) + "): position " +
-                              Metres(r.progressiva) + ", zone " + Metres(r.inizio_zona) + " to " +
-                              Metres(r.fine_zona) + ", kind " + std::to_string(r.tipo_stazione);
+                              Metres(r.progressiva) + ", zone " + Metres(r.inizio_zona) + " to " + Metres(r.fine_zona) +
+                              ", kind " + std::to_string(r.tipo_stazione);
     svg.Rect(std::min(from, to), bar_top, std::max(std::abs(to - from), 2.0), 16,
              {"station-zone", colour::kStation, 1, colour::kZone, "", title});
     const double at = scale.X(r.progressiva);
@@ -189,9 +188,8 @@ void DrawSignalLane(SvgDocument& svg, const RouteScale& scale, const Lane& lane,
   for (const CellObject& signal : features.signals) {
     const rec_cella& c = signal.content;
     const std::string title = "signal at " + Metres(signal.metre) + " (cell " + std::to_string(signal.cell) +
-                              "): valore_1 " + std::to_string(c.valore_1) + ", valore_2 " +
-                              std::to_string(c.valore_2) + ", valore_3 " + std::to_string(c.valore_3) +
-                              ", valore_4 " + std::to_string(c.valore_4);
+                              "): valore_1 " + std::to_string(c.valore_1) + ", valore_2 " + std::to_string(c.valore_2) +
+                              ", valore_3 " + std::to_string(c.valore_3) + ", valore_4 " + std::to_string(c.valore_4);
     SignalMark(svg, {scale.X(static_cast<double>(signal.metre)), lane.bottom() - 6}, "signal", title);
   }
 }
@@ -204,8 +202,8 @@ void DrawSlowdownLane(SvgDocument& svg, const RouteScale& scale, const Lane& lan
     const double to = scale.X(static_cast<double>(slowdown.end_metre));
     svg.Rect(from, bar_top, std::max(to - from, 2.0), bar_bottom - bar_top,
              {"slowdown", colour::kSlowdown, 1, "#f4a3a3", "",
-              "slowdown at " + std::to_string(slowdown.speed) + " km/h from " + Metres(slowdown.start_metre) +
-                  " to " + Metres(slowdown.end_metre)});
+              "slowdown at " + std::to_string(slowdown.speed) + " km/h from " + Metres(slowdown.start_metre) + " to " +
+                  Metres(slowdown.end_metre)});
     svg.Text({(from + to) / 2, bar_top - 5}, std::to_string(slowdown.speed) + " km/h", Small(colour::kSlowdown));
   }
   for (const CellObject& start : features.slowdown_starts) {
@@ -227,8 +225,8 @@ void DrawSlowdownLane(SvgDocument& svg, const RouteScale& scale, const Lane& lan
       svg.Line({x, bar_bottom - 6}, {scale.X(static_cast<double>(next->start_metre)), bar_bottom - 6},
                {"", colour::kSlowdown, 1, "", "3,3", ""});
     WarningMark(svg, {x, bar_bottom}, "slowdown-warning",
-                "slowdown warning board at " + Metres(warning.metre) + ": " +
-                    std::to_string(warning.content.valore_1) + " km/h ahead");
+                "slowdown warning board at " + Metres(warning.metre) + ": " + std::to_string(warning.content.valore_1) +
+                    " km/h ahead");
   }
 }
 
@@ -258,8 +256,7 @@ void DrawBoardLane(SvgDocument& svg, const RouteScale& scale, const Lane& lane,
     const std::string caption = Squeezed(BoardCaption(stazioni, board.content));
     BoardMark(svg, {x, lane.top + 12}, "board", "indication board at " + Metres(board.metre) + ": " + caption);
     const double caption_x = std::max(x, last_caption + 12);
-    if (caption_x != x)
-      svg.Line({x, lane.top + 17}, {caption_x, lane.top + 24}, {"", colour::kBoard, 0.8, "", "", ""});
+    if (caption_x != x) svg.Line({x, lane.top + 17}, {caption_x, lane.top + 24}, {"", colour::kBoard, 0.8, "", "", ""});
     svg.Text({caption_x + 3.5, lane.top + 26}, caption,
              {"board-caption", 9.5, Anchor::End, false, colour::kBoard, -90, ""});
     last_caption = caption_x;
@@ -287,10 +284,10 @@ double DrawRouteProfile(SvgDocument& svg, double left, double top, double width,
   const RouteScale scale{left, width, std::max(50.0, 50.0 * static_cast<double>(percorso.size() - 1))};
   std::vector<Lane> lanes;
   double y = top;
-  for (auto [name, unit, height] : {std::tuple{"speed limit", "km/h", 170.0}, std::tuple{"gradient", "", 90.0},
-                                    std::tuple{"stations", "zones", 88.0}, std::tuple{"signals", "", 40.0},
-                                    std::tuple{"slowdowns", "", 56.0}, std::tuple{"code changes", "", 40.0},
-                                    std::tuple{"indication", "boards", 200.0}}) {
+  for (auto [name, unit, height] :
+       {std::tuple{"speed limit", "km/h", 170.0}, std::tuple{"gradient", "", 90.0},
+        std::tuple{"stations", "zones", 88.0}, std::tuple{"signals", "", 40.0}, std::tuple{"slowdowns", "", 56.0},
+        std::tuple{"code changes", "", 40.0}, std::tuple{"indication", "boards", 200.0}}) {
     lanes.push_back({name, unit, y, height});
     y += height;
   }
@@ -308,9 +305,8 @@ double DrawRouteProfile(SvgDocument& svg, double left, double top, double width,
   DrawBoardLane(svg, scale, lanes[6], stazioni, features);
 
   // Where the line itself ends; the route's last cells run on beyond it.
-  const int32_t length = stazioni.size() > static_cast<size_t>(kRecordDatiGenerali)
-                             ? stazioni[kRecordDatiGenerali].fine_zona
-                             : 0;
+  const int32_t length =
+      stazioni.size() > static_cast<size_t>(kRecordDatiGenerali) ? stazioni[kRecordDatiGenerali].fine_zona : 0;
   if (length > 0 && length < scale.metres) {
     const double x = scale.X(length);
     svg.Line({x, top}, {x, bottom}, {"line-end", "#444444", 1.2, "", "6,4", ""});

@@ -5,9 +5,9 @@
 #include "tools/common/counted.h"
 #include "tools/drawing/plan_view.h"
 #include "tools/drawing/plot_symbols.h"
-#include "tools/readback/route_features.h"
 #include "tools/drawing/route_profile.h"
 #include "tools/drawing/svg_document.h"
+#include "tools/readback/route_features.h"
 
 namespace scenario::tool {
 
@@ -84,8 +84,8 @@ std::string PlotScenario(const CompiledScenario& scenario) {
   const double plan_height =
       DrawPlanView(svg, {kLeft, 50, kWidth - kLeft - kRight, kPlanMinHeight, kPlanMaxHeight}, scenario.tracciato,
                    features.stations, scenario.stazioni[kRecordDatiGenerali].fine_zona);
-  const double below = DrawRouteProfile(svg, kLeft, 50 + plan_height + 30, kWidth - kLeft - kRight,
-                                        scenario.stazioni, scenario.percorso, features);
+  const double below = DrawRouteProfile(svg, kLeft, 50 + plan_height + 30, kWidth - kLeft - kRight, scenario.stazioni,
+                                        scenario.percorso, features);
   DrawLegend(svg, below + 10);
   svg.SetHeight(below + 10 + kLegendHeight);
   return svg.Finish();

@@ -61,8 +61,8 @@ void SvgDocument::Shape(const std::string& element, const std::string& geometry,
 
 void SvgDocument::Line(Point2 from, Point2 to, const Style& style) {
   Shape("line",
-        Attribute("x1", Coordinate(from.x)) + Attribute("y1", Coordinate(from.y)) +
-            Attribute("x2", Coordinate(to.x)) + Attribute("y2", Coordinate(to.y)),
+        Attribute("x1", Coordinate(from.x)) + Attribute("y1", Coordinate(from.y)) + Attribute("x2", Coordinate(to.x)) +
+            Attribute("y2", Coordinate(to.y)),
         style);
 }
 
@@ -99,21 +99,19 @@ void SvgDocument::Text(Point2 at, std::string_view text, const TextStyle& style)
   if (style.anchor == Anchor::Middle) attributes += Attribute("text-anchor", "middle");
   if (style.anchor == Anchor::End) attributes += Attribute("text-anchor", "end");
   if (style.rotate != 0)
-    attributes += Attribute("transform", "rotate(" + Coordinate(style.rotate) + " " + Coordinate(at.x) +
-                                             " " + Coordinate(at.y) + ")");
+    attributes += Attribute(
+        "transform", "rotate(" + Coordinate(style.rotate) + " " + Coordinate(at.x) + " " + Coordinate(at.y) + ")");
   body_ += "<text" + attributes + ">" + TitleElement(style.title) + XmlText(text) + "</text>\n";
 }
 
-void SvgDocument::BeginGroup(const std::string& css_class) {
-  body_ += "<g" + Attribute("class", css_class) + ">\n";
-}
+void SvgDocument::BeginGroup(const std::string& css_class) { body_ += "<g" + Attribute("class", css_class) + ">\n"; }
 
 void SvgDocument::EndGroup() { body_ += "</g>\n"; }
 
 std::string SvgDocument::Finish() const {
   std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  document += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"" +
-              Attribute("width", Coordinate(width_)) + Attribute("height", Coordinate(height_)) +
+  document += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"" + Attribute("width", Coordinate(width_)) +
+              Attribute("height", Coordinate(height_)) +
               Attribute("viewBox", "0 0 " + Coordinate(width_) + " " + Coordinate(height_)) +
               " font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n";
   document += "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"white\"/>\n";

@@ -15,12 +15,12 @@ struct Point2 {
 
 // Presentation attributes of a shape: any may be left empty.
 struct Style {
-  std::string css_class;   // class="..."
+  std::string css_class;  // class="..."
   std::string stroke;
   double stroke_width = 0;  // 0: not written
   std::string fill;
-  std::string dash;         // stroke-dasharray
-  std::string title;        // a <title> child: the text shown on hovering
+  std::string dash;   // stroke-dasharray
+  std::string title;  // a <title> child: the text shown on hovering
 };
 
 enum class Anchor { Start, Middle, End };

@@ -74,9 +74,17 @@ TEST(LineReading, TheTableReadsALineTheCompileDidNotRead) {
   const SourceFile T = SourceFile::TrainService;
   const std::vector<Case> cases = {
       {L, "curvad4,  1700,  850", &keyword::kCurva, "a right curve of class 4", 1700, {{"1700", 1700}, {"850", 850}}},
-      {L, "ripetizione segnali 9 codici,  2700,  95900", &keyword::kRipetizioneSegnali, "cab signalling with 9 codes",
-       std::nullopt, {{"2700", 2700}, {"95900", 95900}}},
-      {L, "cartello_indicatore,  6050,  \"(P.L.)(Km. 90,950)\"", &keyword::kCartelloIndicatore, "", 6050,
+      {L,
+       "ripetizione segnali 9 codici,  2700,  95900",
+       &keyword::kRipetizioneSegnali,
+       "cab signalling with 9 codes",
+       std::nullopt,
+       {{"2700", 2700}, {"95900", 95900}}},
+      {L,
+       "cartello_indicatore,  6050,  \"(P.L.)(Km. 90,950)\"",
+       &keyword::kCartelloIndicatore,
+       "",
+       6050,
        {{"6050", 6050}, {"\"(P.L.)(Km. 90,950)\"", std::nullopt}}},
       {L, "pendenza", &keyword::kPendenza, "", std::nullopt, {}},
       {L, "Sfondo uno,  1", nullptr, "", std::nullopt, {}},  // the general keywords go letter for letter
@@ -172,8 +180,13 @@ TEST(HoverInfo, TellsTheKeywordsTheValueAndWhetherTheCompileReadTheLine) {
   const SourceFile L = SourceFile::LineDescription;
   const SourceFile T = SourceFile::TrainService;
   const std::vector<HoverCase> cases = {
-      {L, "progressiva chilometrica tre due", 1, true, std::nullopt,
-       {&keyword::kProgressivaTre, &keyword::kProgressivaDue}, std::nullopt},
+      {L,
+       "progressiva chilometrica tre due",
+       1,
+       true,
+       std::nullopt,
+       {&keyword::kProgressivaTre, &keyword::kProgressivaDue},
+       std::nullopt},
       {L, "lunghezza percorso,  13950", 1, false, std::nullopt, {&keyword::kLunghezzaPercorso}, std::nullopt},
       {L, "curvas1,  40200", 12, true, 0, {&keyword::kCurva}, 40200},
       {T, "velocita,      50", 22, true, 1, {&keyword::kVelocita}, 200},
@@ -234,10 +247,14 @@ TEST(Outline, SortsEachItemByWhatItStandsFor) {
   const SourceFile L = SourceFile::LineDescription;
   const SourceFile T = SourceFile::TrainService;
   const Case cases[] = {
-      {T, "stazione", SymbolKind::Station},       {T, "Segnale", SymbolKind::Signal},
-      {T, "rallentamento", SymbolKind::Slowdown}, {L, "curvad4", SymbolKind::Curve},
-      {L, "cartello_indicatore", SymbolKind::Board}, {L, "indicatori_vmax", SymbolKind::Board},
-      {L, "pendenza", SymbolKind::Item},          {T, "sabbia", SymbolKind::Item},
+      {T, "stazione", SymbolKind::Station},
+      {T, "Segnale", SymbolKind::Signal},
+      {T, "rallentamento", SymbolKind::Slowdown},
+      {L, "curvad4", SymbolKind::Curve},
+      {L, "cartello_indicatore", SymbolKind::Board},
+      {L, "indicatori_vmax", SymbolKind::Board},
+      {L, "pendenza", SymbolKind::Item},
+      {T, "sabbia", SymbolKind::Item},
       {L, "sfondo uno", SymbolKind::Item},
   };
   for (const Case& c : cases) {
@@ -256,7 +273,8 @@ TEST(GoTo, LeadsFromAnItemToTheLinesThatBuiltItsCellAndBack) {
   std::string line = BuiltInLineText();
   line = WithLine(line, LineStartingWith(line, "montagna"), "montagna,   69000,  70600,  2");
   std::string train = BuiltInTrainText();
-  train = WithLine(train, LineStartingWith(train, "segnale,   70500"), "segnale,   70550,   2, 3, 1,  0, 0,    0,  0,0,0, 0");
+  train = WithLine(train, LineStartingWith(train, "segnale,   70500"),
+                   "segnale,   70550,   2, 3, 1,  0, 0,    0,  0,0,0, 0");
   struct Case {
     SourceFile from;
     std::string start;

@@ -28,8 +28,8 @@ std::string ReadText(const LineValue& value) { return value.is_text ? "\"" + val
 // values the compile read for the line.
 std::string KeywordWords(const KeywordSpec& spec, std::string_view written, const std::string& meaning,
                          const KeywordReading* read) {
-  std::string text = KeywordHeading(written, meaning) + " — " + FileTitle(spec.file) + ", under `[" +
-                     spec.section + "]`\n\n" + spec.summary + "\n\n";
+  std::string text = KeywordHeading(written, meaning) + " — " + FileTitle(spec.file) + ", under `[" + spec.section +
+                     "]`\n\n" + spec.summary + "\n\n";
   text += read ? "| # | Value | Read | Unit | Range | Stored as |\n|---|---|---|---|---|---|\n"
                : "| # | Value | Unit | Range | Stored as |\n|---|---|---|---|---|\n";
   for (size_t k = 0; k < spec.values.size(); ++k) {
@@ -159,7 +159,8 @@ Completion CompletionWords(const CompletionOffer& offer) {
     case CompletionKind::Keyword:
       return {offer.spec->keyword, CompletionKind::Keyword, offer.spec->summary,
               KeywordWords(*offer.spec, offer.spec->keyword, offer.meaning, nullptr), Snippet(*offer.spec)};
-    case CompletionKind::Value: break;
+    case CompletionKind::Value:
+      break;
   }
   const KeywordSpec& spec = *offer.spec;
   const ValueSpec& value = spec.values[offer.value];
@@ -183,9 +184,7 @@ Signature SignatureWords(const SignatureInfo& info) {
     bytes.emplace_back(start, signature.label.size());
   }
   const LineTable label_lines(signature.label);
-  const auto units = [&](size_t byte) {
-    return PositionOfLineByte(signature.label, label_lines, 0, byte).character;
-  };
+  const auto units = [&](size_t byte) { return PositionOfLineByte(signature.label, label_lines, 0, byte).character; };
   for (const auto& [start, end] : bytes) signature.parameters.emplace_back(units(start), units(end));
   signature.documentation =
       info.meaning.empty() ? spec.summary : "The keyword reads as " + info.meaning + ". " + spec.summary;

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "tests/support/temp_dir.h"
 #include "tests/support/lsp_message_checks.h"
+#include "tests/support/temp_dir.h"
 
 namespace scenario::lsp {
 namespace {

@@ -68,8 +68,8 @@ GoToPlace PlaceOf(const PairSource& source, int line) {
 
 }  // namespace
 
-std::vector<GoToPlace> GoToPlaces(const PairSource& line_description, const PairSource& train_service,
-                                  SourceFile from, int line) {
+std::vector<GoToPlace> GoToPlaces(const PairSource& line_description, const PairSource& train_service, SourceFile from,
+                                  int line) {
   std::vector<GoToPlace> places;
   const std::vector<PlacedLine> line_items = PlacedLines(line_description);
   const std::vector<PlacedLine> train_items = PlacedLines(train_service);

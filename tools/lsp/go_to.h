@@ -27,13 +27,13 @@ struct PairSource {
 // A line that goes with the one asked about.
 struct GoToPlace {
   std::string path;
-  int line = 0;       // 0-based
-  TextRange range;    // the whole line
+  int line = 0;     // 0-based
+  TextRange range;  // the whole line
 };
 
 // The places that go with line `line` (0-based) of the source `from`, in
 // the order of the other source.
-std::vector<GoToPlace> GoToPlaces(const PairSource& line_description, const PairSource& train_service,
-                                  SourceFile from, int line);
+std::vector<GoToPlace> GoToPlaces(const PairSource& line_description, const PairSource& train_service, SourceFile from,
+                                  int line);
 
 }  // namespace scenario::lsp

@@ -22,8 +22,8 @@ namespace scenario::lsp {
 // A route cell as the compile left it.
 struct CompiledCell {
   size_t cell = 0;
-  int64_t from_metres = 0;  // where the cell begins
-  uint8_t kind = 0;         // its tipo_cella
+  int64_t from_metres = 0;                // where the cell begins
+  uint8_t kind = 0;                       // its tipo_cella
   std::vector<tool::AuthorValue> values;  // what it holds, as the sources give it
   int speed_kmh = 0;
   int gradient_per_mille = 0;

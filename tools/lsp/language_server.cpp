@@ -49,13 +49,20 @@ Json Capabilities() {
 // The protocol's SymbolKind of each.
 int SymbolKindNumber(SymbolKind kind) {
   switch (kind) {
-    case SymbolKind::Section: return 3;    // Namespace
-    case SymbolKind::Station: return 5;    // Class
-    case SymbolKind::Signal: return 24;    // Event
-    case SymbolKind::Slowdown: return 24;  // Event
-    case SymbolKind::Curve: return 12;     // Function
-    case SymbolKind::Board: return 14;     // Constant
-    case SymbolKind::Item: return 7;       // Property
+    case SymbolKind::Section:
+      return 3;  // Namespace
+    case SymbolKind::Station:
+      return 5;  // Class
+    case SymbolKind::Signal:
+      return 24;  // Event
+    case SymbolKind::Slowdown:
+      return 24;  // Event
+    case SymbolKind::Curve:
+      return 12;  // Function
+    case SymbolKind::Board:
+      return 14;  // Constant
+    case SymbolKind::Item:
+      return 7;  // Property
   }
   return 7;
 }
@@ -159,8 +166,7 @@ void LanguageServer::HandleRequest(const Json& id, const std::string& method, co
                    {"serverInfo", {{"name", "scenario-tool"}, {"version", SCENARIO_VERSION}}}});
     return;
   }
-  if (!initialized_)
-    throw RequestError(error_code::kServerNotInitialized, "'" + method + "' came before 'initialize'");
+  if (!initialized_) throw RequestError(error_code::kServerNotInitialized, "'" + method + "' came before 'initialize'");
   if (shut_down_) throw RequestError(error_code::kInvalidRequest, "'" + method + "' came after 'shutdown'");
   if (method == "shutdown") {
     // Some clients kill the server as soon as this answer reaches them:
@@ -186,9 +192,11 @@ void LanguageServer::HandleRequest(const Json& id, const std::string& method, co
     Json items = Json::array();
     for (const CompletionOffer& offer : server_.FindCompletions(OpenPath(params), at.position)) {
       const Completion completion = CompletionWords(offer);
-      const int kind = completion.kind == CompletionKind::Keyword ? 14 : completion.kind == CompletionKind::Section ? 22 : 12;
-      items.push_back(CompletionItem{completion.label, kind, completion.detail, completion.documentation,
-                                     completion.insert, true});
+      const int kind = completion.kind == CompletionKind::Keyword   ? 14
+                       : completion.kind == CompletionKind::Section ? 22
+                                                                    : 12;
+      items.push_back(
+          CompletionItem{completion.label, kind, completion.detail, completion.documentation, completion.insert, true});
     }
     Reply(id, Json{{"isIncomplete", false}, {"items", items}});
     return;
@@ -244,9 +252,9 @@ void LanguageServer::HandleRequest(const Json& id, const std::string& method, co
 std::string LanguageServer::OpenPath(const Json& params) {
   const std::string path = PathOfDocument(params);
   if (!server_.IsOpen(path))
-    throw RequestError(error_code::kInvalidParams,
-                       "the document '" + params.at("textDocument").at("uri").get<std::string>() +
-                           "' is not open: send textDocument/didOpen first");
+    throw RequestError(error_code::kInvalidParams, "the document '" +
+                                                       params.at("textDocument").at("uri").get<std::string>() +
+                                                       "' is not open: send textDocument/didOpen first");
   return path;
 }
 

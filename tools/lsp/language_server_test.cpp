@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-
 #include <string>
 
 #include "platform/files/memory_file_system.h"
-#include "tools/lsp/source_code.h"
 #include "tests/support/lsp_client.h"
 #include "tests/support/lsp_source_texts.h"
+#include "tools/lsp/source_code.h"
 #include "tools/lsp/uri.h"
 
 namespace scenario::lsp {
@@ -163,7 +162,8 @@ TEST(LanguageServerProtocol, FollowsATranscriptOfAConversation) {
 TEST(LanguageServerProtocol, FinishesEveryCheckBeforeAnsweringShutdown) {
   MemoryFileSystem files = BuiltInOnDisk();
   LspClient client(files);
-  client.Open(kTrainUri, WithLine(BuiltInTrainText(), 11, "stazone,  0,  8,  700,  1, 1, 0,  4,1,0,  2,1,1,  1,  8,13, 0, X"));
+  client.Open(kTrainUri,
+              WithLine(BuiltInTrainText(), 11, "stazone,  0,  8,  700,  1, 1, 0,  4,1,0,  2,1,1,  1,  8,13, 0, X"));
   // No idle moment: the check is due when shutdown comes.
   const int shutdown = client.Request("shutdown");
   const int published = IndexOf(client.received(), [](const Json& m) {
@@ -283,8 +283,9 @@ TEST(Diagnostics, ShowsAnErrorOfTheOtherFileThereAndMentionsItHere) {
   const std::vector<Json> here = WithCode(client.Diagnostics(kTrainUri).value(), 6);
   ASSERT_EQ(here.size(), 1u);
   EXPECT_EQ(here[0]["range"]["start"]["line"], 0);
-  EXPECT_EQ(here[0]["message"], "in Valle_linea.txt, line " + std::to_string(board + 1) +
-                                    ", column 23: error 6 at 2850 m: " + there[0]["message"].get<std::string>().substr(19));
+  EXPECT_EQ(here[0]["message"],
+            "in Valle_linea.txt, line " + std::to_string(board + 1) +
+                ", column 23: error 6 at 2850 m: " + there[0]["message"].get<std::string>().substr(19));
   EXPECT_EQ(here[0]["relatedInformation"][0]["location"]["uri"], kLineUri);
   EXPECT_EQ(here[0]["relatedInformation"][0]["location"]["range"], there[0]["range"]);
 
@@ -350,8 +351,7 @@ TEST(Diagnostics, AnEditOfTheLineDescriptionChecksItsOpenTrainServicesAgain) {
   client.Idle();
   client.Forget();
   const auto [line_text, board] = LineWithTakenBoard();
-  client.Edit(kLineUri, 2, {{board, 0}, {board, 0}},
-              "cartello_indicatore,  2850,   (P.L.      )(Km. 96.150)\r\n");
+  client.Edit(kLineUri, 2, {{board, 0}, {board, 0}}, "cartello_indicatore,  2850,   (P.L.      )(Km. 96.150)\r\n");
   client.Idle();
   ASSERT_EQ(client.received().size(), 2u);
   EXPECT_EQ(WithCode(client.Diagnostics(kLineUri).value(), 6).size(), 1u);
@@ -361,8 +361,9 @@ TEST(Diagnostics, AnEditOfTheLineDescriptionChecksItsOpenTrainServicesAgain) {
 // The quick fixes offered on `range`; each applied in turn, `uri`'s
 // diagnostics of that kind must go.
 Json CodeActions(LspClient& client, const std::string& uri, const Json& range) {
-  const int id = client.Request("textDocument/codeAction",
-                                Json{{"textDocument", {{"uri", uri}}}, {"range", range}, {"context", {{"diagnostics", Json::array()}}}});
+  const int id = client.Request(
+      "textDocument/codeAction",
+      Json{{"textDocument", {{"uri", uri}}}, {"range", range}, {"context", {{"diagnostics", Json::array()}}}});
   return client.Result(id);
 }
 
@@ -382,11 +383,12 @@ TEST(QuickFixes, PutRightWhatTheWarningKnowsHowTo) {
        "stazone,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO", "unknown-keyword",
        "Write 'stazione'", 0, 7, "stazione"},
       {"header", false, "[segnali]", "[segnalli]", "unknown-keyword", "Write '[segnali]'", 0, 10, "[segnali]"},
-      {"capitals", true, "sfondo uno", "Sfondo uno,    1", "unknown-keyword", "Write 'sfondo uno'", 0, 10, "sfondo uno"},
+      {"capitals", true, "sfondo uno", "Sfondo uno,    1", "unknown-keyword", "Write 'sfondo uno'", 0, 10,
+       "sfondo uno"},
       {"quotes", true, "cartello_indicatore,  6050", "cartello_indicatore,  6050,   (P.L.      )(Km. 90,950)  ",
        "text-cut", "Put the text in double quotes", 30, 54, "\"(P.L.      )(Km. 90,950)\""},
-      {"speed", false, "velocita,      50", "velocita,      50,   1300", 25, "Write 1275 km/h, the nearest speed that fits",
-       21, 25, "1275"},
+      {"speed", false, "velocita,      50", "velocita,      50,   1300", 25,
+       "Write 1275 km/h, the nearest speed that fits", 21, 25, "1275"},
       {"speed below 0", false, "velocita,      50", "velocita,      50,   -10", 25,
        "Write 0 km/h, the nearest speed that fits", 21, 24, "0"},
   };
@@ -435,7 +437,8 @@ TEST(QuickFixes, AreNeverReadOutOfAMessagesWords) {
   {
     MemoryFileSystem files = BuiltInOnDisk();
     const std::string train = BuiltInTrainText();
-    files.files[kTrainPath] = WithLine(train, LineStartingWith(train, "velocita,      50"), "velocita,      50,   1300");
+    files.files[kTrainPath] =
+        WithLine(train, LineStartingWith(train, "velocita,      50"), "velocita,      50,   1300");
     LspClient client(files);
     client.Open(kLineUri, BuiltInLineText());
     client.Idle();
@@ -461,7 +464,8 @@ TEST(GoTo, FromAnItemToTheLinesThatBuiltItsCellAndBack) {
   EXPECT_EQ(places[1]["range"]["start"]["line"], LineStartingWith(line, "pendenza,   0"));
   // And back, from the curve (the line description need not be open).
   client.Open(kLineUri, line);
-  const Json back = client.At("textDocument/definition", kLineUri, {LineStartingWith(line, "curvas3,  1700"), 2})["result"];
+  const Json back =
+      client.At("textDocument/definition", kLineUri, {LineStartingWith(line, "curvas3,  1700"), 2})["result"];
   ASSERT_EQ(back.size(), 1u) << back.dump(1);
   EXPECT_EQ(back[0]["uri"], kTrainUri);
   EXPECT_EQ(back[0]["range"], RangeJson(signal, 0, 51));
@@ -491,8 +495,9 @@ TEST(Encoding, ACharacterWindows1252CannotHoldIsAnErrorWhereItStands) {
   MemoryFileSystem files = BuiltInOnDisk();
   LspClient client(files);
   // ✓ after "CALVISIO " and, on the next line, È (a Windows-1252 letter).
-  std::string text = WithLine(BuiltInTrainText(), 11,
-                              "stazione,       0,  8,  700,  1, 0, 0,  4,1,0,  2,1,1,    1,   8,13, 0, CALVISIO \u2713");
+  std::string text =
+      WithLine(BuiltInTrainText(), 11,
+               "stazione,       0,  8,  700,  1, 0, 0,  4,1,0,  2,1,1,    1,   8,13, 0, CALVISIO \u2713");
   text = WithLine(text, 12, "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELL\u00C8");
   client.Open(kTrainUri, text);
   client.Idle();

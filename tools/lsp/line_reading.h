@@ -90,8 +90,7 @@ struct DocumentLine {
 // Line `line` (0-based) of `document`, read by the compile's account among
 // `accounts` where that is the account of the line as it stands, else by
 // the keyword table; `accounts` may be null (no check yet).
-DocumentLine ReadDocumentLine(const SourceDocument& document, int line,
-                              const std::vector<tool::LineAccount>* accounts);
+DocumentLine ReadDocumentLine(const SourceDocument& document, int line, const std::vector<tool::LineAccount>* accounts);
 
 // The line under the editor's cursor: its fields, the cursor's byte within
 // the line, and which value it is at (ValueAt: -1 for the keyword field).

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/lsp_source_texts.h"
 #include "tests/support/temp_dir.h"
 #include "tools/lsp/protocol.h"
-#include "tests/support/lsp_source_texts.h"
 #include "tools/lsp/transport.h"
 #include "tools/lsp/uri.h"
 
@@ -91,14 +91,18 @@ TEST(LspProcess, TalksThroughThePipesAndEndsCleanly) {
   ASSERT_NE(train_uri.find("Citt%C3%A0/Valle_42-.txt"), std::string::npos) << train_uri;
 
   LspProcess server;
-  server.Send(Json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}});
+  server.Send(
+      Json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}});
   EXPECT_EQ(server.WaitForAnswer(1)["result"]["capabilities"]["positionEncoding"], "utf-16");
   server.Send(Json{{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", Json::object()}});
   // A text with CR LF line ends and a misspelt keyword on line 12.
-  const std::string text = testing_support::WithLine(testing_support::BuiltInTrainText(), 11, "stazone, 0, 8, 700, 1, 0, 0, 4,1,0, 2,1,1, 1, 8,13, 0, X");
-  server.Send(Json{{"jsonrpc", "2.0"},
-                   {"method", "textDocument/didOpen"},
-                   {"params", {{"textDocument", {{"uri", train_uri}, {"languageId", "scenario-train"}, {"version", 1}, {"text", text}}}}}});
+  const std::string text = testing_support::WithLine(testing_support::BuiltInTrainText(), 11,
+                                                     "stazone, 0, 8, 700, 1, 0, 0, 4,1,0, 2,1,1, 1, 8,13, 0, X");
+  server.Send(Json{
+      {"jsonrpc", "2.0"},
+      {"method", "textDocument/didOpen"},
+      {"params",
+       {{"textDocument", {{"uri", train_uri}, {"languageId", "scenario-train"}, {"version", 1}, {"text", text}}}}}});
   const Json published = server.WaitFor([&](const Json& m) {
     return m.value("method", "") == "textDocument/publishDiagnostics" && m["params"]["uri"] == train_uri;
   });
@@ -114,14 +118,20 @@ TEST(LspProcess, TalksThroughThePipesAndEndsCleanly) {
   });
   EXPECT_EQ(broken["error"]["code"], error_code::kParseError);
   server.WaitFor([](const Json& m) {
-    return m.contains("error") && m["error"]["message"].get<std::string>().find("no Content-Length") != std::string::npos;
+    return m.contains("error") &&
+           m["error"]["message"].get<std::string>().find("no Content-Length") != std::string::npos;
   });
 
   // An edit, then shutdown at once: its diagnostics come before the answer.
-  server.Send(Json{{"jsonrpc", "2.0"},
-                   {"method", "textDocument/didChange"},
-                   {"params", {{"textDocument", {{"uri", train_uri}, {"version", 2}}},
-                               {"contentChanges", Json::array({{{"range", {{"start", {{"line", 11}, {"character", 4}}}, {"end", {{"line", 11}, {"character", 4}}}}}, {"text", "i"}}})}}}});
+  server.Send(
+      Json{{"jsonrpc", "2.0"},
+           {"method", "textDocument/didChange"},
+           {"params",
+            {{"textDocument", {{"uri", train_uri}, {"version", 2}}},
+             {"contentChanges",
+              Json::array(
+                  {{{"range", {{"start", {{"line", 11}, {"character", 4}}}, {"end", {{"line", 11}, {"character", 4}}}}},
+                    {"text", "i"}}})}}}});
   server.Send(Json{{"jsonrpc", "2.0"}, {"id", 3}, {"method", "shutdown"}});
   EXPECT_EQ(server.WaitForAnswer(3)["result"], nullptr);
   const std::vector<Json> messages = Messages(server.child().output());
@@ -140,7 +150,8 @@ TEST(LspProcess, TalksThroughThePipesAndEndsCleanly) {
   while (std::optional<Frame> frame = ReadFrame(source)) EXPECT_EQ(frame->fault, "");
   // Nothing was written beside the sources.
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Valle_42-.txt", "Valle_linea.txt"}));
 }
@@ -158,7 +169,8 @@ TEST(LspProcess, EndsWithStatusOneWhenTheInputEndsWithoutShutdown) {
 TEST(LspProcess, StartedAsVsCodeStartsItEndsWhenTheEditorIsGone) {
   LspProcess editor;  // any process that stays until it is killed
   LspProcess server({"--stdio", "--clientProcessId=" + std::to_string(editor.child().Id())});
-  server.Send(Json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}});
+  server.Send(
+      Json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}});
   EXPECT_EQ(server.WaitForAnswer(1)["result"]["capabilities"]["positionEncoding"], "utf-16");
   EXPECT_FALSE(server.child().Wait(std::chrono::milliseconds(1500))) << "ended while the editor runs";
   editor.child().Kill();

@@ -15,9 +15,7 @@ void from_json(const Json& json, TextRange& range) {
   json.at("end").get_to(range.end);
 }
 
-void to_json(Json& json, const Location& location) {
-  json = Json{{"uri", location.uri}, {"range", location.range}};
-}
+void to_json(Json& json, const Location& location) { json = Json{{"uri", location.uri}, {"range", location.range}}; }
 
 void to_json(Json& json, const Diagnostic& diagnostic) {
   json = Json{{"range", diagnostic.range},
@@ -68,8 +66,7 @@ void to_json(Json& json, const Hover& hover) {
 void to_json(Json& json, const CompletionItem& item) {
   json = Json{{"label", item.label}, {"kind", item.kind}};
   if (!item.detail.empty()) json["detail"] = item.detail;
-  if (!item.documentation.empty())
-    json["documentation"] = Json{{"kind", "markdown"}, {"value", item.documentation}};
+  if (!item.documentation.empty()) json["documentation"] = Json{{"kind", "markdown"}, {"value", item.documentation}};
   if (!item.insert_text.empty()) {
     json["insertText"] = item.insert_text;
     json["insertTextFormat"] = item.snippet ? 2 : 1;
@@ -80,7 +77,8 @@ void to_json(Json& json, const SignatureHelp& help) {
   Json signatures = Json::array();
   for (const SignatureInformation& signature : help.signatures) {
     Json parameters = Json::array();
-    for (const auto& [start, end] : signature.parameters) parameters.push_back(Json{{"label", Json::array({start, end})}});
+    for (const auto& [start, end] : signature.parameters)
+      parameters.push_back(Json{{"label", Json::array({start, end})}});
     Json entry{{"label", signature.label}, {"parameters", parameters}};
     if (!signature.documentation.empty())
       entry["documentation"] = Json{{"kind", "markdown"}, {"value", signature.documentation}};

@@ -3,12 +3,11 @@
 // nlohmann::json::exception, which the server answers as invalid params.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/lsp/source_code.h"
 

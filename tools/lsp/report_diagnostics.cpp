@@ -13,8 +13,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-SourceText::SourceText(std::string path, std::string utf8_text, std::string compiled_bytes, bool is_open,
-                       bool is_real)
+SourceText::SourceText(std::string path, std::string utf8_text, std::string compiled_bytes, bool is_open, bool is_real)
     : path(std::move(path)),
       utf8(std::move(utf8_text)),
       bytes(std::move(compiled_bytes)),
@@ -72,18 +71,24 @@ std::optional<SourceDiagnostic> UncompiledFile(const std::string& path, SourceRo
   const LineTable lines(utf8_text);
   const TextRange first_line{{0, 0}, PositionOfCharacter(utf8_text, lines, 0, 1 << 30)};
   if (role == SourceRole::Other) {
-    return SourceDiagnostic{first_line, Severity::Information, std::string("pairing"),
+    return SourceDiagnostic{first_line,
+                            Severity::Information,
+                            std::string("pairing"),
                             "'" + FileNameOf(path) +
                                 "' is named neither as a line description (NAME_linea.txt) nor as a train "
                                 "service (NAME_NUMBER-.txt), so it is not compiled: rename it",
-                            {}, {}};
+                            {},
+                            {}};
   }
   if (pair.line_name.empty()) {
-    return SourceDiagnostic{first_line, Severity::Error, std::string("pairing"),
+    return SourceDiagnostic{first_line,
+                            Severity::Error,
+                            std::string("pairing"),
                             "cannot tell the line name: '" + FileNameOf(path) +
                                 "' does not follow the pattern NAME_NUMBER-.txt (the line name, '_', the "
                                 "train number, '-.txt'), so the line description cannot be found: rename it",
-                            {}, {}};
+                            {},
+                            {}};
   }
   return std::nullopt;
 }
@@ -92,19 +97,25 @@ std::vector<SourceDiagnostic> MissingPartners(const SourcePair& pair, const Sour
   std::vector<SourceDiagnostic> diagnostics;
   if (!pair.line_found) {
     diagnostics.push_back(
-        {edited.LineRange(0), Severity::Information, std::string("pairing"),
+        {edited.LineRange(0),
+         Severity::Information,
+         std::string("pairing"),
          "no line description '" + FileNameOf(pair.line_path) + "' was found beside this file (looked for '" +
              pair.line_path +
              "'): the train service is checked without it, on a line of 1000000 m with nothing placed on it and "
              "without the plan of the track, so no position is checked against the real line",
-         {}, {}});
+         {},
+         {}});
   }
   if (!pair.train_found) {
-    diagnostics.push_back({edited.LineRange(0), Severity::Information, std::string("pairing"),
+    diagnostics.push_back({edited.LineRange(0),
+                           Severity::Information,
+                           std::string("pairing"),
                            "no train service '" + pair.line_name +
                                "_NUMBER-.txt' was found beside this file: the line description is checked with "
                                "an empty train service",
-                           {}, {}});
+                           {},
+                           {}});
   }
   return diagnostics;
 }
@@ -112,10 +123,8 @@ std::vector<SourceDiagnostic> MissingPartners(const SourcePair& pair, const Sour
 std::vector<SourceDiagnostic> UnencodableCharacters(const SourceText& edited) {
   std::vector<SourceDiagnostic> diagnostics;
   for (const UnencodableCharacter& character : edited.unencodable) {
-    const TextPosition start =
-        PositionOfCharacter(edited.utf8, edited.utf8_lines, character.line, character.column);
-    const TextPosition end =
-        PositionOfCharacter(edited.utf8, edited.utf8_lines, character.line, character.column + 1);
+    const TextPosition start = PositionOfCharacter(edited.utf8, edited.utf8_lines, character.line, character.column);
+    const TextPosition end = PositionOfCharacter(edited.utf8, edited.utf8_lines, character.line, character.column + 1);
     diagnostics.push_back(
         {{start, end},
          Severity::Error,
@@ -124,7 +133,8 @@ std::vector<SourceDiagnostic> UnencodableCharacters(const SourceText& edited) {
              " cannot be written in Windows-1252, the character set the simulator reads the sources in, so the "
              "file cannot be saved as the simulator reads it: write another character (the compile reads a '?' "
              "in its place)",
-         {}, {}});
+         {},
+         {}});
   }
   return diagnostics;
 }
@@ -149,8 +159,12 @@ void PlaceReport(const tool::CompileReport& report, const SourceText& edited, co
     for (const tool::ReportSentence& sentence : sentences) {
       const auto [text, into] = place(*sentence.place);
       if (!text) continue;
-      into->push_back({text->FieldRange(sentence.place->line, sentence.place->column), severity, sentence.kind,
-                       sentence.text, {}, text->FixesOf(sentence.fix)});
+      into->push_back({text->FieldRange(sentence.place->line, sentence.place->column),
+                       severity,
+                       sentence.kind,
+                       sentence.text,
+                       {},
+                       text->FixesOf(sentence.fix)});
     }
   };
   place_all(words.warnings, Severity::Warning);
@@ -165,20 +179,26 @@ void PlaceReport(const tool::CompileReport& report, const SourceText& edited, co
       into->push_back({range, Severity::Error, numero, message, {}, text->FixesOf(words.error->fix)});
       if (text == &partner) {
         // Told in the edited file too, with its place.
-        const std::string where = at.line > 0 ? ", line " + std::to_string(at.line) + ", column " +
-                                                    std::to_string(at.column)
-                                              : "";
-        in_edited->push_back({edited.LineRange(0), Severity::Error, numero,
+        const std::string where =
+            at.line > 0 ? ", line " + std::to_string(at.line) + ", column " + std::to_string(at.column) : "";
+        in_edited->push_back({edited.LineRange(0),
+                              Severity::Error,
+                              numero,
                               "in " + FileNameOf(partner.path) + where + ": " + message,
-                              {{partner.path, range, message}}, {}});
+                              {{partner.path, range, message}},
+                              {}});
       }
     }
   }
   for (const tool::ReportSentence& note : words.notes) {
     const auto [text, into] = place(*note.place);
     if (text)
-      into->push_back({text->FieldRange(note.place->line, note.place->column), Severity::Information, note.numero,
-                       note.text, {}, {}});
+      into->push_back({text->FieldRange(note.place->line, note.place->column),
+                       Severity::Information,
+                       note.numero,
+                       note.text,
+                       {},
+                       {}});
   }
 }
 

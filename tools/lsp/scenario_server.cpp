@@ -144,8 +144,8 @@ void ScenarioServer::CheckPair(const std::string& path, std::map<std::string, Fi
     return;
   }
 
-  SourceText line = pair.line_found ? TextOf(pair.line_path)
-                                    : SourceText(pair.line_path, kStandInLine, kStandInLine, false, false);
+  SourceText line =
+      pair.line_found ? TextOf(pair.line_path) : SourceText(pair.line_path, kStandInLine, kStandInLine, false, false);
   SourceText train = pair.train_found ? TextOf(pair.train_path)
                                       : SourceText(pair.train_path, kStandInTrain, kStandInTrain, false, false);
   const SourceText& edited = role == SourceRole::LineDescription ? line : train;

@@ -94,8 +94,7 @@ class ScenarioServer {
   // What the check of `path` found in a partner that is not open, shown
   // there when it changed, and cleared when `path` closes.
   void ShowInPartner(const std::string& path, const SourceText& partner,
-                     std::vector<SourceDiagnostic> partner_diagnostics,
-                     std::map<std::string, FileDiagnostics>* shown);
+                     std::vector<SourceDiagnostic> partner_diagnostics, std::map<std::string, FileDiagnostics>* shown);
   void Check(const std::string& path, std::map<std::string, FileDiagnostics>* shown);
   void MarkPending(const std::string& path);
 

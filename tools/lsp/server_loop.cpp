@@ -50,8 +50,7 @@ int ServeLanguage(Transport& transport, FileSystem& files) {
     bool ended = false;
     {
       std::unique_lock<std::mutex> lock(inbox->mutex);
-      if (!server.HasPendingWork())
-        inbox->arrived.wait(lock, [&] { return !inbox->frames.empty() || inbox->ended; });
+      if (!server.HasPendingWork()) inbox->arrived.wait(lock, [&] { return !inbox->frames.empty() || inbox->ended; });
       frames.swap(inbox->frames);
       ended = inbox->ended;
     }

@@ -1,9 +1,8 @@
 // What the server keeps with ten scenarios open, against what their
 // compiled files weigh: the heap in use as the C library counts it (glibc's
 // mallinfo2), before the files are opened and once they are checked.
-#include <malloc.h>
-
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <string>

@@ -26,12 +26,12 @@ constexpr const char* kTrainPath = "/s/Valle_42-.txt";
 
 struct SlipCase {
   const char* what;
-  bool in_train;            // the slip is made in the train service, else in the line description
-  const char* start;        // the line the slip is made on begins with this
-  const char* written;      // the line as the slip leaves it
+  bool in_train;        // the slip is made in the train service, else in the line description
+  const char* start;    // the line the slip is made on begins with this
+  const char* written;  // the line as the slip leaves it
   std::variant<int, std::string> code;
-  const char* says;         // a part of the message
-  const char* fixed;        // the line once the diagnostic's fix is applied; null when none is sure (and none is offered)
+  const char* says;   // a part of the message
+  const char* fixed;  // the line once the diagnostic's fix is applied; null when none is sure (and none is offered)
 };
 
 // Line `line` of `text`, without its line end.
@@ -54,16 +54,16 @@ std::optional<std::string> Applied(const std::string& line, int line_number, con
 }
 
 std::string CodeText(const std::variant<int, std::string>& code) {
-  return std::holds_alternative<int>(code) ? "error " + std::to_string(std::get<int>(code)) : std::get<std::string>(code);
+  return std::holds_alternative<int>(code) ? "error " + std::to_string(std::get<int>(code))
+                                           : std::get<std::string>(code);
 }
 
 TEST(SlipDiagnostics, EachFindingIsShownAtItsLineWithItsFix) {
   const std::vector<SlipCase> cases = {
       {"a decimal comma", false, "pendenza", "pendenza,   0,    2,2", std::string("value-left-over"),
        "values are whole numbers: '2,2' was read as 2, and 2 was skipped", "pendenza,   0,    2"},
-      {"a keyword of the line description in the train service", true, "velocita,      50",
-       "pendenza,   14000,    2", std::string("unknown-keyword"),
-       "it belongs in the line description, under [pendenze]", nullptr},
+      {"a keyword of the line description in the train service", true, "velocita,      50", "pendenza,   14000,    2",
+       std::string("unknown-keyword"), "it belongs in the line description, under [pendenze]", nullptr},
       {"a keyword of the train service in the line description", false, "pendenza", "velocita,   0,    30",
        std::string("unknown-keyword"), "it belongs in the train service, under [vel_limite]", nullptr},
       {"a misspelt general header", true, "[generale]", "[generali]", std::string("unknown-keyword"),
@@ -82,8 +82,8 @@ TEST(SlipDiagnostics, EachFindingIsShownAtItsLineWithItsFix) {
        std::string("value-range"), "the slowdown's speed v is 0 km/h", nullptr},
       {"a blank after a sign", true, "velocita,      50", "velocita,      - 18,   200", 25,
        "'- 18' has a blank after its sign", "velocita,      -18,   200"},
-      {"a time written with colons", true, "orologio", "orologio,    7:11:30", 25,
-       "a time is written as three values", "orologio,    7, 11, 30"},
+      {"a time written with colons", true, "orologio", "orologio,    7:11:30", 25, "a time is written as three values",
+       "orologio,    7, 11, 30"},
       {"colons where no time is due", true, "velocita,      50", "velocita,      7:11:30,   200", 25,
        "a time is written as three values", nullptr},
       {"a speed and its place swapped", true, "velocita,      50", "velocita,      110,   12000",
@@ -106,14 +106,15 @@ TEST(SlipDiagnostics, EachFindingIsShownAtItsLineWithItsFix) {
     std::string all;
     for (const SourceDiagnostic& diagnostic : file->second.diagnostics) {
       all += "  line " + std::to_string(diagnostic.range.start.line) + " " + CodeText(diagnostic.code) + ": " +
-             diagnostic.message + (diagnostic.fixes.empty() ? "" : " [fix: " + diagnostic.fixes.front().new_text + "]") +
-             "\n";
+             diagnostic.message +
+             (diagnostic.fixes.empty() ? "" : " [fix: " + diagnostic.fixes.front().new_text + "]") + "\n";
       if (found == nullptr && diagnostic.range.start.line == line && diagnostic.code == c.code &&
           diagnostic.message.find(c.says) != std::string::npos)
         found = &diagnostic;
     }
     ASSERT_NE(found, nullptr) << "no " << CodeText(c.code) << " at line " << line << " saying \"" << c.says
-                              << "\"; shown:\n" << all;
+                              << "\"; shown:\n"
+                              << all;
     if (c.fixed == nullptr) {
       EXPECT_TRUE(found->fixes.empty()) << "an unsure fix offered: " << found->fixes.front().title;
       continue;

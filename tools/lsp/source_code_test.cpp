@@ -66,11 +66,9 @@ TEST(DraftStore, AppliesEditsInOrderAndRefusesRangesOutsideTheText) {
   drafts.Open("a", "one\ntwo \xF0\x9D\x84\x9E three\n", 1);
   std::string fault;
   // Replace "two" across nothing, then join the lines, then insert after 𝄞.
-  ASSERT_TRUE(drafts.Change("a",
-                            {{TextRange{{1, 0}, {1, 3}}, "2"},
-                             {TextRange{{0, 3}, {1, 0}}, " "},
-                             {TextRange{{0, 8}, {0, 8}}, "!"}},
-                            2, &fault))
+  ASSERT_TRUE(drafts.Change(
+      "a", {{TextRange{{1, 0}, {1, 3}}, "2"}, {TextRange{{0, 3}, {1, 0}}, " "}, {TextRange{{0, 8}, {0, 8}}, "!"}}, 2,
+      &fault))
       << fault;
   EXPECT_EQ(drafts.Find("a")->text, "one 2 \xF0\x9D\x84\x9E! three\n");
   EXPECT_EQ(drafts.Find("a")->version, 2);

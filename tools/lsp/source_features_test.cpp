@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/memory_file_system.h"
-#include "tools/lsp/scenario_server.h"
 #include "tests/support/lsp_source_texts.h"
 #include "tools/authoring/author_compile.h"
+#include "tools/lsp/scenario_server.h"
 
 namespace scenario::lsp {
 namespace {
@@ -37,9 +37,9 @@ TEST(KeywordTable, EveryKeywordIsRecognisedByItsNameAndDescribesEveryValue) {
 
 struct HoverCase {
   const char* what;
-  std::string line;   // replaces the line that starts with `start`
+  std::string line;  // replaces the line that starts with `start`
   std::string start;
-  int character;      // where the cursor stands on it
+  int character;  // where the cursor stands on it
   std::vector<std::string> says;
 };
 
@@ -56,25 +56,50 @@ std::optional<HoverText> CheckedHover(const std::string& train_text, TextPositio
 
 TEST(Hover, TellsTheKeywordAndTheValueReadAndWhatTheCompileStored) {
   const std::vector<HoverCase> cases = {
-      {"speed", "velocita,      50,   200", "velocita,      50", 22,
+      {"speed",
+       "velocita,      50,   200",
+       "velocita,      50",
+       22,
        {"**the speed limit** — value 2 of 2 of `velocita`, in km/h", "Read: 200",
         "- cell 1 (from 0 m): free; speed 200 km/h"}},
-      {"step position", "velocita,      50,   200", "velocita,      50", 16, {"Read: 50", "first cell round(position / 50)"}},
+      {"step position",
+       "velocita,      50,   200",
+       "velocita,      50",
+       16,
+       {"Read: 50", "first cell round(position / 50)"}},
       {"too fast", "velocita,      50,   1300", "velocita,      50", 22, {"Read: 1300", "0 to 1275"}},
-      {"timetable", "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO", "stazione,    7350",
-       64, {"the timetable hours", "Read: 8", "- record 2 (station): position 7350 m", "hours 8 h, minutes 22 min"}},
-      {"keyword", "segnale,    2350,   2, 4, 1,  0, 0,    0,  0,0,0, 0", "segnale,    2350", 3,
+      {"timetable",
+       "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO",
+       "stazione,    7350",
+       64,
+       {"the timetable hours", "Read: 8", "- record 2 (station): position 7350 m", "hours 8 h, minutes 22 min"}},
+      {"keyword",
+       "segnale,    2350,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
+       "segnale,    2350",
+       3,
        {"**segnale** — train service, under `[segnali]`", "| 11 | tempo | 0 |  | Long |",
         "- cell 48 (from 2350 m): signal"}},
-      {"signal position", "segnale,    2350,   2, 4, 1,  0, 0,    0,  0,0,0, 0", "segnale,    2350", 13,
+      {"signal position",
+       "segnale,    2350,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
+       "segnale,    2350",
+       13,
        {"Read: 2350", "- cell 48 (from 2350 m): signal"}},
       // What a value does, beyond where it is stored.
-      {"signal sx", "segnale,    2350,   2, 4, 1,  0, 0,    0,  0,0,0, 0", "segnale,    2350", 20,
+      {"signal sx",
+       "segnale,    2350,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
+       "segnale,    2350",
+       20,
        {"2 keeps tempo", "the code of the approach marks"}},
-      {"stop time", "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO", "stazione,    7350",
-       57, {"the stop time; stored only", "come from the kind"}},
-      {"station flag", "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO",
-       "stazione,    7350", 30, {"par_1, a flag; stored only"}},
+      {"stop time",
+       "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO",
+       "stazione,    7350",
+       57,
+       {"the stop time; stored only", "come from the kind"}},
+      {"station flag",
+       "stazione,    7350, 12,  400,  0, 0, 0,  1,1,0,  4,1,1,   60,   8,22, 0, PRAGELLO",
+       "stazione,    7350",
+       30,
+       {"par_1, a flag; stored only"}},
   };
   for (const HoverCase& c : cases) {
     std::string text = BuiltInTrainText();
@@ -82,7 +107,8 @@ TEST(Hover, TellsTheKeywordAndTheValueReadAndWhatTheCompileStored) {
     text = testing_support::WithLine(text, line, c.line);
     const std::optional<HoverText> hover = CheckedHover(text, {line, c.character});
     ASSERT_TRUE(hover) << c.what;
-    for (const std::string& part : c.says) EXPECT_TRUE(Contains(hover->markdown, part)) << c.what << ":\n" << hover->markdown;
+    for (const std::string& part : c.says)
+      EXPECT_TRUE(Contains(hover->markdown, part)) << c.what << ":\n" << hover->markdown;
   }
   // Before any check, the table alone: a gradient's range and where it goes.
   const SourceDocument line(SourceFile::LineDescription, "[generale]\r\n[pendenze]\r\npendenza, 4000, 300\r\n");
@@ -111,12 +137,14 @@ TEST(Hover, NamesTheKeywordAsWrittenAndWhatTheReadersMakeOfIt) {
   // Read as the readers read them: the lowest digit 1 to 6, and any 's'.
   cases.push_back({"curva destra 4", "a left curve of class 4"});
   cases.push_back({"CURVAD52", "a right curve of class 2"});
-  cases.push_back({"curvad", "a curve without a class: the keyword holds no digit 1 to 6, and the reading stops with error 103"});
+  cases.push_back(
+      {"curvad", "a curve without a class: the keyword holds no digit 1 to 6, and the reading stops with error 103"});
   cases.push_back({"ripetizione segnali 4 codici", "cab signalling with 4 codes"});
   cases.push_back({"ripetizione segnali 9 codici", "cab signalling with 9 codes"});
   cases.push_back({"ripetizione segnali 9 o 4 codici", "cab signalling with 4 codes"});
-  cases.push_back({"ripetizione segnali codici", "cab signalling without a number of codes: the keyword holds "
-                                                 "neither 4 nor 9, and the reading stops with error 5"});
+  cases.push_back({"ripetizione segnali codici",
+                   "cab signalling without a number of codes: the keyword holds "
+                   "neither 4 nor 9, and the reading stops with error 5"});
   for (const Case& c : cases) {
     const std::string section = c.keyword.rfind("ripetizione", 0) == 0 ? "[generale]" : "[curve]";
     const SourceDocument document(SourceFile::LineDescription,
@@ -137,8 +165,8 @@ TEST(Hover, NamesTheKeywordAsWrittenAndWhatTheReadersMakeOfIt) {
 // What the hover says of a cab-signalling keyword is what the compile
 // stores: record 86 holds the number of codes.
 TEST(Hover, TellsTheCodesTheCompiledRecordHolds) {
-  for (const char* keyword : {"ripetizione segnali 4 codici", "ripetizione segnali 9 codici",
-                              "ripetizione 9 segnali 4 codici"}) {
+  for (const char* keyword :
+       {"ripetizione segnali 4 codici", "ripetizione segnali 9 codici", "ripetizione 9 segnali 4 codici"}) {
     std::string text = BuiltInLineText();
     const int line = LineStartingWith(text, "ripetizione segnali 4 codici");
     text = testing_support::WithLine(text, line, std::string(keyword) + ",    2700,    95900");
@@ -158,7 +186,8 @@ TEST(Hover, TellsTheCodesTheCompiledRecordHolds) {
     const int codes = model.stazioni[kRecordTreno].progressiva;
     EXPECT_TRUE(codes == 4 || codes == 9) << keyword;
     EXPECT_TRUE(Contains(hover->markdown, "cab signalling with " + std::to_string(codes) + " codes"))
-        << keyword << ":\n" << hover->markdown;
+        << keyword << ":\n"
+        << hover->markdown;
   }
 }
 
@@ -215,7 +244,8 @@ TEST(SignatureHelp, MarksTheValueUnderTheCursor) {
     int character;
     std::string active;
   };
-  for (const Case& c : {Case{10, "hours"}, Case{14, "hours"}, Case{20, "minutes"}, Case{28, "minutes"}, Case{44, "seconds"}}) {
+  for (const Case& c :
+       {Case{10, "hours"}, Case{14, "hours"}, Case{20, "minutes"}, Case{28, "minutes"}, Case{44, "seconds"}}) {
     const std::optional<Signature> signature = SignatureAt(document, {0, c.character});
     ASSERT_TRUE(signature) << c.character;
     EXPECT_EQ(signature->label, "orologio, hours, minutes, seconds");
@@ -255,13 +285,14 @@ TEST(Outline, GivesMetresOnlyToItemsThatStandAtAPlace) {
   std::vector<std::pair<std::string, std::string>> seen;
   for (const Symbol& symbol : general) seen.emplace_back(symbol.name, symbol.detail);
   EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{{"numero vetture", "4"},
-                                                                     {"percentuale massa frenata", "120"},
-                                                                     {"sabbia", "300"},
-                                                                     {"orologio", "8, 12, 45"}}));
+                                                                    {"percentuale massa frenata", "120"},
+                                                                    {"sabbia", "300"},
+                                                                    {"orologio", "8, 12, 45"}}));
   std::string line_text = BuiltInLineText();
   line_text = testing_support::WithLine(line_text, LineStartingWith(line_text, "ripetizione segnali 4 codici"),
-                                "ripetizione segnali 9 codici,    2700,    95900");
-  const std::vector<Symbol> line_general = SymbolsOf(SourceDocument(SourceFile::LineDescription, line_text))[0].children;
+                                        "ripetizione segnali 9 codici,    2700,    95900");
+  const std::vector<Symbol> line_general =
+      SymbolsOf(SourceDocument(SourceFile::LineDescription, line_text))[0].children;
   ASSERT_EQ(line_general.size(), 8u);
   EXPECT_EQ(line_general[0].name, "lunghezza percorso");
   EXPECT_EQ(line_general[4].name, "sfondo uno");

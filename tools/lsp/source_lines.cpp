@@ -75,8 +75,8 @@ LineFields ReadLineFields(std::string_view line, SourceFile file) {
   if (!fields.spec) return fields;
   for (const ValueSpec& value : fields.spec->values) {
     if (SkipBlanks(line, at) >= line.size()) break;
-    const FieldSpan span = value.type == ValueKind::Text ? ReadText(line, &at, &fields.commas)
-                                                         : ReadNumber(line, &at, &fields.commas);
+    const FieldSpan span =
+        value.type == ValueKind::Text ? ReadText(line, &at, &fields.commas) : ReadNumber(line, &at, &fields.commas);
     fields.values.push_back(span);
     fields.value_texts.emplace_back(line.substr(span.start, span.end - span.start));
   }
@@ -93,8 +93,8 @@ int ValueAt(const LineFields& fields, std::string_view line, size_t offset) {
   }
   // After the last value read: the next one once a delimiter follows it.
   const std::string_view after = line.substr(previous_end, offset - previous_end);
-  const bool delimited = after.find(',') != std::string_view::npos ||
-                         (!fields.values.empty() && !after.empty() && IsBlank(after.back()));
+  const bool delimited =
+      after.find(',') != std::string_view::npos || (!fields.values.empty() && !after.empty() && IsBlank(after.back()));
   if (fields.values.empty()) return delimited ? 0 : -1;
   return static_cast<int>(fields.values.size()) - (delimited ? 0 : 1);
 }

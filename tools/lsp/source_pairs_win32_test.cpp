@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/memory_file_system.h"
-#include "tools/lsp/scenario_server.h"
 #include "tests/support/lsp_source_texts.h"
+#include "tools/lsp/scenario_server.h"
 
 namespace scenario::lsp {
 namespace {

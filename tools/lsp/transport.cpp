@@ -86,8 +86,7 @@ std::optional<Frame> ReadFrame(ByteSource& source) {
     const int c = source.Get();
     if (c < 0) {
       // The end between frames (blank bytes left over count as nothing).
-      if (std::all_of(header.begin(), header.end(), [](char b) { return b == '\r' || b == '\n'; }))
-        return std::nullopt;
+      if (std::all_of(header.begin(), header.end(), [](char b) { return b == '\r' || b == '\n'; })) return std::nullopt;
       return Frame{"", "the input ended inside a message's header"};
     }
     if (header.size() < kLongestHeader) {
@@ -106,8 +105,7 @@ std::optional<Frame> ReadFrame(ByteSource& source) {
     // The empty line; a header written with LF alone is taken too.
     if (header.ends_with("\n\r\n") || header.ends_with("\n\n")) break;
   }
-  if (too_long)
-    return Frame{"", "the header is longer than " + std::to_string(kLongestHeader) + " bytes"};
+  if (too_long) return Frame{"", "the header is longer than " + std::to_string(kLongestHeader) + " bytes"};
   while (!header.empty() && (header.back() == '\r' || header.back() == '\n')) header.pop_back();
   const HeaderReading reading = ReadHeader(header);
   if (!reading.length) return Frame{"", reading.fault};

@@ -28,7 +28,8 @@ TEST(Uri, TurnsFileUrisIntoPathsAndBack) {
     ASSERT_TRUE(name) << uri;
     EXPECT_EQ(UriOfFileName(*name), uri);
   }
-  for (const char* other : {"untitled:Untitled-1", "file://server/share/a", "file:///a%2", "file:///a%zz", "file:///a%00"})
+  for (const char* other :
+       {"untitled:Untitled-1", "file://server/share/a", "file:///a%2", "file:///a%zz", "file:///a%00"})
     EXPECT_EQ(PathOfUri(other), std::nullopt) << other;
 }
 

@@ -29,8 +29,7 @@ void AddStation(const rec_stazione& r, std::vector<AuthorValue>* values) {
   const std::string k = "stazione";
   values->push_back(Value(k, 1, "position", r.progressiva, "m", "progressiva"));
   values->push_back(Value(k, 2, "kind", r.tipo_stazione, "", "tipo_stazione"));
-  values->push_back(Value(k, 3, "length", StationLength(r), "m", "",
-                          "from the zone's start inizio_zona and the kind"));
+  values->push_back(Value(k, 3, "length", StationLength(r), "m", "", "from the zone's start inizio_zona and the kind"));
   const std::array<int64_t, 9> pars = ParValues(r);
   for (size_t n = 0; n < pars.size(); ++n) {
     const std::string par = "par_" + std::to_string(n + 1);
@@ -93,8 +92,8 @@ void AddIndicator(int64_t from, const rec_cella& c, std::vector<AuthorValue>* va
 void AddApproachMark(const rec_cella& c, std::vector<AuthorValue>* values) {
   if (c.avviso == 0) return;
   if (c.avviso >= 81 && c.avviso <= 84) {
-    values->push_back(Value("approach mark of a stazione", 0, "mark", c.avviso - 80, "", "avviso",
-                            "avviso = 80 + the mark"));
+    values->push_back(
+        Value("approach mark of a stazione", 0, "mark", c.avviso - 80, "", "avviso", "avviso = 80 + the mark"));
     return;
   }
   const int mark = c.avviso % 10;
@@ -119,9 +118,7 @@ void AddSlowdownLimits(const rec_cella& c, bool with_train_share, std::vector<Au
 
 }  // namespace
 
-std::array<int32_t, 3> TimeOfDay(int32_t seconds) {
-  return {seconds / 3600, seconds % 3600 / 60, seconds % 60};
-}
+std::array<int32_t, 3> TimeOfDay(int32_t seconds) { return {seconds / 3600, seconds % 3600 / 60, seconds % 60}; }
 
 std::array<int64_t, 9> ParValues(const rec_stazione& r) {
   return {r.par_1, r.par_2, r.par_3, r.par_4, r.par_5, r.par_6, r.par_7, r.par_8, r.par_9};
@@ -213,13 +210,13 @@ std::vector<AuthorValue> CellInSources(int64_t cell, const rec_cella& c) {
       AddSlowdownLimits(c, true, &values);
       break;
     case tipo::avviso_rallentamento:
-      values.push_back(Value("rallentamento", 1, "x", from + 1200, "m", "",
-                             "the warning board stands 1200 m before the start"));
+      values.push_back(
+          Value("rallentamento", 1, "x", from + 1200, "m", "", "the warning board stands 1200 m before the start"));
       AddSlowdownLimits(c, false, &values);
       break;
     case tipo::prima_dell_avviso:
-      values.push_back(Value("rallentamento", 0, "marker", c.valore_1, "", "valore_1",
-                             "1 next to the warning board, then 2, 3, 4"));
+      values.push_back(
+          Value("rallentamento", 0, "marker", c.valore_1, "", "valore_1", "1 next to the warning board, then 2, 3, 4"));
       values.push_back(Value("rallentamento", 0, "d_v marker", c.valore_2, "", "valore_2"));
       break;
     case tipo::indicatore_v_max:
@@ -230,8 +227,8 @@ std::vector<AuthorValue> CellInSources(int64_t cell, const rec_cella& c) {
       break;
     case tipo::cambio_codice:
     case tipo::cambio_codice_abbattimento:
-      values.push_back(Value("abbattimento", 1, "position", from + 50, "m", "",
-                             "the cell begins 50 m before the position"));
+      values.push_back(
+          Value("abbattimento", 1, "position", from + 50, "m", "", "the cell begins 50 m before the position"));
       values.push_back(Value("abbattimento", 2, "code", c.tipo_cella == tipo::cambio_codice ? c.valore_1 : 0, "",
                              c.tipo_cella == tipo::cambio_codice ? "valore_1" : "",
                              c.tipo_cella == tipo::cambio_codice ? "" : "0 or less: no code"));

@@ -36,9 +36,9 @@ struct AuthorValue {
   int column = 0;       // its place among the keyword's values (1 = first); 0 when the keyword itself gives it
   std::string name;     // the reference's name for it
   FieldValue value;
-  std::string unit;     // "m", "km/h", "per mille", "%", "h", "min", "s" or ""
-  std::string field;    // the stored field it comes from; "" when read from several, or from none
-  std::string note;     // how the stored value was turned into it, when not plainly
+  std::string unit;   // "m", "km/h", "per mille", "%", "h", "min", "s" or ""
+  std::string field;  // the stored field it comes from; "" when read from several, or from none
+  std::string note;   // how the stored value was turned into it, when not plainly
 };
 
 // Whether lines of keyword `spec` give `value` (for an approach mark: whether

@@ -14,8 +14,8 @@ TEST(AuthorUnits, StoredBytesAreShownAsTheAuthorWritesThem) {
     int kmh;
     int per_mille;
   };
-  for (const Case& c : {Case{0, 0, -100}, Case{6, 30, -94}, Case{40, 200, -60}, Case{94, 470, -6},
-                        Case{100, 500, 0}, Case{112, 560, 12}, Case{255, 1275, 155}}) {
+  for (const Case& c : {Case{0, 0, -100}, Case{6, 30, -94}, Case{40, 200, -60}, Case{94, 470, -6}, Case{100, 500, 0},
+                        Case{112, 560, 12}, Case{255, 1275, 155}}) {
     SCOPED_TRACE(int{c.stored});
     EXPECT_EQ(SpeedKmh(c.stored), c.kmh);
     EXPECT_EQ(GradientPerMille(c.stored), c.per_mille);
@@ -27,16 +27,15 @@ TEST(AuthorUnits, TimesAreHoursMinutesSeconds) {
     int32_t orario;
     std::array<int32_t, 3> shown;
   };
-  for (const Case& c : {Case{0, {0, 0, 0}}, Case{29580, {8, 13, 0}}, Case{86399, {23, 59, 59}},
-                        Case{90061, {25, 1, 1}}}) {
+  for (const Case& c :
+       {Case{0, {0, 0, 0}}, Case{29580, {8, 13, 0}}, Case{86399, {23, 59, 59}}, Case{90061, {25, 1, 1}}}) {
     SCOPED_TRACE(c.orario);
     EXPECT_EQ(TimeOfDay(c.orario), c.shown);
   }
 }
 
 // The value of `name` under `keyword`; fails the test when there is none.
-FieldValue Find(const std::vector<AuthorValue>& values, const std::string& keyword,
-                                        const std::string& name) {
+FieldValue Find(const std::vector<AuthorValue>& values, const std::string& keyword, const std::string& name) {
   for (const AuthorValue& value : values)
     if (value.keyword == keyword && value.name == name) return value.value;
   ADD_FAILURE() << "no " << keyword << " " << name;
@@ -53,35 +52,79 @@ TEST(AuthorUnits, CellsAreReadAsTheLinesThatWroteThem) {
     FieldValue shown;
   };
   const std::vector<Case> cases = {
-      {"a signal's position is where its cell begins", 48, {.tipo_cella = tipo::segnale, .valore_4 = 6}, "segnale",
-       "posizione", int64_t{2350}},
-      {"sx from valore_4 = rapp x 10 + sx x 3 + dx", 48, {.tipo_cella = tipo::segnale, .valore_4 = 14}, "segnale",
-       "sx", int64_t{1}},
+      {"a signal's position is where its cell begins",
+       48,
+       {.tipo_cella = tipo::segnale, .valore_4 = 6},
+       "segnale",
+       "posizione",
+       int64_t{2350}},
+      {"sx from valore_4 = rapp x 10 + sx x 3 + dx",
+       48,
+       {.tipo_cella = tipo::segnale, .valore_4 = 14},
+       "segnale",
+       "sx",
+       int64_t{1}},
       {"rapp from valore_4", 48, {.tipo_cella = tipo::segnale, .valore_4 = 14}, "segnale", "rapp", int64_t{1}},
       {"dx from valore_4", 48, {.tipo_cella = tipo::segnale, .valore_4 = 14}, "segnale", "dx", int64_t{1}},
-      {"a kept time means sx 2", 48,
-       {.tipo_cella = tipo::segnale, .valore_4 = 8, .tempo_segnale = 101}, "segnale", "dx", int64_t{2}},
+      {"a kept time means sx 2",
+       48,
+       {.tipo_cella = tipo::segnale, .valore_4 = 8, .tempo_segnale = 101},
+       "segnale",
+       "dx",
+       int64_t{2}},
       {"d1 from valore_1", 48, {.tipo_cella = tipo::segnale, .valore_1 = 43}, "segnale", "d1", int64_t{3}},
-      {"a code change's cell begins 50 m before its position", 480,
-       {.tipo_cella = tipo::cambio_codice, .valore_1 = 180}, "abbattimento", "position", int64_t{24000}},
-      {"a code change without a code", 480, {.tipo_cella = tipo::cambio_codice_abbattimento}, "abbattimento", "code",
+      {"a code change's cell begins 50 m before its position",
+       480,
+       {.tipo_cella = tipo::cambio_codice, .valore_1 = 180},
+       "abbattimento",
+       "position",
+       int64_t{24000}},
+      {"a code change without a code",
+       480,
+       {.tipo_cella = tipo::cambio_codice_abbattimento},
+       "abbattimento",
+       "code",
        int64_t{0}},
-      {"an indicator's first speed", 58, {.tipo_cella = tipo::indicatore_v_max, .valore_1 = 1912}, "indicatori_vmax",
-       "vas", int64_t{95}},
-      {"an indicator's second set", 58, {.tipo_cella = tipo::indicatore_v_max, .valore_1 = 1912}, "indicatori_vmax",
-       "vad", int64_t{60}},
-      {"an indicator's stripes", 58, {.tipo_cella = tipo::indicatore_v_max, .valore_4 = 21}, "indicatori_vmax",
-       "strisced", int64_t{1}},
-      {"a warning board stands 1200 m before its slowdown", 414,
-       {.tipo_cella = tipo::avviso_rallentamento, .valore_1 = 30}, "rallentamento", "x", int64_t{21850}},
-      {"a slowdown's speed", 438, {.tipo_cella = tipo::inizio_rallentamento, .valore_1 = 30}, "rallentamento", "v",
+      {"an indicator's first speed",
+       58,
+       {.tipo_cella = tipo::indicatore_v_max, .valore_1 = 1912},
+       "indicatori_vmax",
+       "vas",
+       int64_t{95}},
+      {"an indicator's second set",
+       58,
+       {.tipo_cella = tipo::indicatore_v_max, .valore_1 = 1912},
+       "indicatori_vmax",
+       "vad",
+       int64_t{60}},
+      {"an indicator's stripes",
+       58,
+       {.tipo_cella = tipo::indicatore_v_max, .valore_4 = 21},
+       "indicatori_vmax",
+       "strisced",
+       int64_t{1}},
+      {"a warning board stands 1200 m before its slowdown",
+       414,
+       {.tipo_cella = tipo::avviso_rallentamento, .valore_1 = 30},
+       "rallentamento",
+       "x",
+       int64_t{21850}},
+      {"a slowdown's speed",
+       438,
+       {.tipo_cella = tipo::inizio_rallentamento, .valore_1 = 30},
+       "rallentamento",
+       "v",
        int64_t{30}},
       {"a station's approach mark", 12, {.avviso = 81}, "approach mark of a stazione", "mark", int64_t{1}},
       {"a signal's approach mark", 46, {.avviso = 64}, "approach mark of a segnale", "mark", int64_t{4}},
       {"the signal it belongs to", 46, {.avviso = 64}, "approach mark of a segnale", "sx times 3 plus dx", int64_t{6}},
       {"a mark of no known kind", 46, {.avviso = 255}, "approach mark", "avviso", int64_t{255}},
-      {"the cell before the route", 0, {.tipo_cella = tipo::cartello, .valore_1 = 80}, "cartello_indicatore",
-       "position", int64_t{-50}},
+      {"the cell before the route",
+       0,
+       {.tipo_cella = tipo::cartello, .valore_1 = 80},
+       "cartello_indicatore",
+       "position",
+       int64_t{-50}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,16 +144,23 @@ TEST(AuthorUnits, StationLengthsFollowTheKindsZones) {
   for (const Case& c : {Case{5, 600, 1350, 1200, 600}, Case{8, -700, 700, 0, 700}, Case{12, 7150, 7550, 7350, 400},
                         Case{255, 900, 1100, 1000, 200}, Case{0, 1000, 1000, 1000, 0}}) {
     SCOPED_TRACE(int{c.kind});
-    const rec_stazione record{.tipo_stazione = c.kind, .inizio_zona = c.inizio, .fine_zona = c.fine,
-                              .progressiva = c.position, .nome = ""};
-    EXPECT_EQ(Find(RecordInSources(RecordRole::Station, record), "stazione", "length"),
-              (FieldValue(c.length)));
+    const rec_stazione record{
+        .tipo_stazione = c.kind, .inizio_zona = c.inizio, .fine_zona = c.fine, .progressiva = c.position, .nome = ""};
+    EXPECT_EQ(Find(RecordInSources(RecordRole::Station, record), "stazione", "length"), (FieldValue(c.length)));
   }
 }
 
 TEST(AuthorUnits, ParValuesComeInTheOrderOfTheirNumbers) {
-  const rec_stazione record{.par_1 = 1, .nome = "", .par_4 = 4, .par_5 = 5, .par_7 = 7, .par_8 = 8, .par_9 = -9, .par_6 = 6,
-                            .par_3 = 3, .par_2 = 2};
+  const rec_stazione record{.par_1 = 1,
+                            .nome = "",
+                            .par_4 = 4,
+                            .par_5 = 5,
+                            .par_7 = 7,
+                            .par_8 = 8,
+                            .par_9 = -9,
+                            .par_6 = 6,
+                            .par_3 = 3,
+                            .par_2 = 2};
   EXPECT_EQ(ParValues(record), (std::array<int64_t, 9>{1, 2, 3, 4, 5, 6, 7, 8, -9}));
   const std::vector<AuthorValue> values = RecordInSources(RecordRole::Station, record);
   ASSERT_EQ(values.size(), 17u);

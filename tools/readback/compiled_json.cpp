@@ -1,7 +1,7 @@
 #include "tools/readback/compiled_json.h"
 
-#include "tools/readback/compiled_scenario.h"
 #include "encoding/text_encoding.h"
+#include "tools/readback/compiled_scenario.h"
 
 namespace scenario::tool {
 
@@ -36,9 +36,15 @@ Json CellJson(size_t k, const rec_cella& c) {
 Json PlanValueJson(const TaggedValue& value) {
   Json json = {{"type", ValueTypeName(value.type)}};
   switch (value.type) {
-    case ValueType::Empty: json["value"] = nullptr; break;
-    case ValueType::Integer: json["value"] = value.integer; break;
-    case ValueType::Double: json["value"] = value.real; break;
+    case ValueType::Empty:
+      json["value"] = nullptr;
+      break;
+    case ValueType::Integer:
+      json["value"] = value.integer;
+      break;
+    case ValueType::Double:
+      json["value"] = value.real;
+      break;
   }
   return json;
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "compiler/fields/arithmetic.h"
 #include "compiler/compile_run.h"
 #include "compiler/compiled_files.h"
+#include "compiler/fields/arithmetic.h"
+#include "platform/files/workspace.h"
 #include "platform/system/file_names.h"
 #include "platform/system/program_directory.h"
-#include "platform/files/workspace.h"
 #include "tools/common/counted.h"
 #include "tools/common/paths.h"
 
@@ -30,9 +30,12 @@ std::string ReadCompiledFile(FileSystem& files, const std::string& path, Compile
 
 std::string ValueTypeName(ValueType type) {
   switch (type) {
-    case ValueType::Empty: return "Empty";
-    case ValueType::Integer: return "Integer";
-    case ValueType::Double: return "Double";
+    case ValueType::Empty:
+      return "Empty";
+    case ValueType::Integer:
+      return "Integer";
+    case ValueType::Double:
+      return "Double";
   }
   return "type " + std::to_string(static_cast<int>(type));
 }
@@ -47,9 +50,12 @@ std::optional<CompiledFileKind> CompiledFileKindOf(const std::string& path, bool
 
 std::string KindName(CompiledFileKind kind) {
   switch (kind) {
-    case CompiledFileKind::Line: return "compiled line file";
-    case CompiledFileKind::Station: return "station file";
-    case CompiledFileKind::Cell: return "cell file";
+    case CompiledFileKind::Line:
+      return "compiled line file";
+    case CompiledFileKind::Station:
+      return "station file";
+    case CompiledFileKind::Cell:
+      return "cell file";
   }
   return "compiled file";
 }
@@ -60,8 +66,7 @@ std::optional<std::string> StationTableProblem(const std::vector<rec_stazione>& 
            std::to_string(kNumeroStazioni);
   if (stazioni[kRecordScenario].par_4 != marcatore_stazioni)
     return "record 85 holds " + std::to_string(stazioni[kRecordScenario].par_4) +
-           " in par_4 where every compiled station file carries the marker " +
-           std::to_string(marcatore_stazioni);
+           " in par_4 where every compiled station file carries the marker " + std::to_string(marcatore_stazioni);
   return std::nullopt;
 }
 
@@ -71,8 +76,7 @@ std::optional<std::string> RouteProblem(const std::vector<rec_cella>& percorso) 
            ", but a route has at least cells 0 and 1";
   if (percorso[1].valore_1 != marcatore_percorso)
     return "cell 1 holds " + std::to_string(percorso[1].valore_1) +
-           " in valore_1 where every compiled cell file carries the marker " +
-           std::to_string(marcatore_percorso);
+           " in valore_1 where every compiled cell file carries the marker " + std::to_string(marcatore_percorso);
   return std::nullopt;
 }
 
@@ -80,9 +84,8 @@ std::optional<std::string> PlanProblem(const std::vector<PuntoTracciato>& tracci
   const size_t n = tracciato.size();
   for (size_t x = 0; x < n; ++x) {
     if (tracciato[x][0].type != tracciato[x][1].type)
-      return "point " + std::to_string(x) + " is " + ValueTypeName(tracciato[x][0].type) +
-             " in column 0 but " + ValueTypeName(tracciato[x][1].type) +
-             " in column 1; the two columns of a plan are computed together";
+      return "point " + std::to_string(x) + " is " + ValueTypeName(tracciato[x][0].type) + " in column 0 but " +
+             ValueTypeName(tracciato[x][1].type) + " in column 1; the two columns of a plan are computed together";
   }
   // Empty throughout, or Integer, Integer, Doubles, then Empty to the end.
   size_t x = 0;
@@ -100,8 +103,8 @@ std::optional<std::string> PlanProblem(const std::vector<PuntoTracciato>& tracci
              " after the plan's Empty tail began at point " + std::to_string(x);
   }
   if (n - x < 2)
-    return "its last two points must be Empty, but the plan's values run to point " +
-           std::to_string(x - 1) + " of " + std::to_string(n - 1) + ": it is cut short";
+    return "its last two points must be Empty, but the plan's values run to point " + std::to_string(x - 1) + " of " +
+           std::to_string(n - 1) + ": it is cut short";
   return std::nullopt;
 }
 
@@ -135,9 +138,7 @@ std::vector<PuntoTracciato> LoadLineFile(FileSystem& files, const std::string& p
   return tracciato;
 }
 
-int32_t RouteLength(const std::vector<rec_stazione>& stazioni) {
-  return stazioni.at(kRecordDatiGenerali).fine_zona;
-}
+int32_t RouteLength(const std::vector<rec_stazione>& stazioni) { return stazioni.at(kRecordDatiGenerali).fine_zona; }
 
 int64_t CellCountForRoute(int32_t route_length) {
   return static_cast<int64_t>(round_half_even((static_cast<double>(route_length) + kLunghezzaAggiunta) / 50.0)) + 1;
@@ -148,9 +149,8 @@ std::optional<std::string> RouteMismatch(const std::vector<rec_stazione>& stazio
   const int32_t length = RouteLength(stazioni);
   const int64_t expected = CellCountForRoute(length);
   if (static_cast<int64_t>(percorso.size()) == expected) return std::nullopt;
-  return "the station table gives a route of " + std::to_string(length) + " m, that is " +
-         std::to_string(expected) + " cells, but the cell file holds " +
-         std::to_string(percorso.size()) +
+  return "the station table gives a route of " + std::to_string(length) + " m, that is " + std::to_string(expected) +
+         " cells, but the cell file holds " + std::to_string(percorso.size()) +
          ": the two files come from different compiles, or the cell file is cut short";
 }
 
@@ -167,8 +167,7 @@ CompiledScenario FindCompiledScenario(FileSystem& files, const std::string& dire
     if (kind == CompiledFileKind::Line) line_files.push_back(path);
   }
   std::sort(station_files.begin(), station_files.end());
-  if (station_files.empty())
-    throw std::invalid_argument("'" + directory + "' holds no station file (.sim)");
+  if (station_files.empty()) throw std::invalid_argument("'" + directory + "' holds no station file (.sim)");
   if (station_files.size() > 1) {
     std::string list;
     for (const std::string& path : station_files) list += "\n  " + path;
@@ -178,8 +177,8 @@ CompiledScenario FindCompiledScenario(FileSystem& files, const std::string& dire
 
   CompiledScenario scenario;
   scenario.station_path = station_files.front();
-  const std::string stem = BaseName(scenario.station_path).substr(
-      0, BaseName(scenario.station_path).size() - std::string(".sim").size());
+  const std::string stem =
+      BaseName(scenario.station_path).substr(0, BaseName(scenario.station_path).size() - std::string(".sim").size());
   scenario.cell_path = JoinPath(directory, stem + ".dat");
   if (!files.FileExists(scenario.cell_path))
     throw std::invalid_argument("'" + directory + "' holds the station file '" + scenario.station_path +
@@ -190,7 +189,8 @@ CompiledScenario FindCompiledScenario(FileSystem& files, const std::string& dire
   for (const std::string& path : line_files) {
     const std::string base = BaseName(path);
     const std::string name = base.substr(0, base.size() - std::string("_linea.dat").size());
-    if (name.size() >= best && stem.size() > name.size() + 1 && NameStartsWith(stem, name + "_", FileNamesIgnoreCase())) {
+    if (name.size() >= best && stem.size() > name.size() + 1 &&
+        NameStartsWith(stem, name + "_", FileNamesIgnoreCase())) {
       best = name.size();
       scenario.line_path = path;
     }

@@ -22,15 +22,12 @@ TEST(PlanCheck, ThePlansThatAReadingLeavesAreGoodAndNoOther) {
     bool good;
   };
   const Case cases[] = {
-      {"IIDDDDEE", true},   // read to its end
-      {"IIDEEEEE", true},   // the reading stopped in a curve: the rest never computed
-      {"EEEEEEEE", true},   // allocated, never seeded
-      {"IIEE", true},
-      {"IIDDDDDE", false},  // only one Empty point at the end
-      {"IIDDDDDD", false},
-      {"IDDDDDEE", false},  // the seed cut
-      {"DDDDDDEE", false},
-      {"IIDDEDEE", false},  // a value after the Empty tail began
+      {"IIDDDDEE", true},                        // read to its end
+      {"IIDEEEEE", true},                        // the reading stopped in a curve: the rest never computed
+      {"EEEEEEEE", true},                        // allocated, never seeded
+      {"IIEE", true},      {"IIDDDDDE", false},  // only one Empty point at the end
+      {"IIDDDDDD", false}, {"IDDDDDEE", false},  // the seed cut
+      {"DDDDDDEE", false}, {"IIDDEDEE", false},  // a value after the Empty tail began
       {"E", false},
   };
   for (const Case& c : cases) {
@@ -40,8 +37,9 @@ TEST(PlanCheck, ThePlansThatAReadingLeavesAreGoodAndNoOther) {
   std::vector<PuntoTracciato> mixed = Plan("IIDDEE");
   mixed[3][1] = TaggedValue{};
   ASSERT_TRUE(PlanProblem(mixed).has_value());
-  EXPECT_EQ(*PlanProblem(mixed), "point 3 is Double in column 0 but Empty in column 1; the two columns of a plan "
-                                 "are computed together");
+  EXPECT_EQ(*PlanProblem(mixed),
+            "point 3 is Double in column 0 but Empty in column 1; the two columns of a plan "
+            "are computed together");
 }
 
 TEST(RouteCheck, TheCellCountFollowsTheRouteLengthRoundedHalfToEven) {

@@ -16,32 +16,53 @@ bool HoldsOnlyAName(const rec_stazione& record) {
 
 std::string CellKindName(uint8_t tipo_cella) {
   switch (tipo_cella) {
-    case tipo::libera: return "free";
-    case tipo::segnale: return "signal";
-    case tipo::fine_rallentamento: return "slowdown end";
-    case tipo::inizio_rallentamento: return "slowdown start";
-    case tipo::avviso_rallentamento: return "slowdown warning";
-    case tipo::prima_dell_avviso: return "before warning";
-    case tipo::indicatore_v_max: return "max-speed indicator";
-    case tipo::fermata_stazione: return "station stop";
-    case tipo::marcatore_montagna: return "mountain marker";
-    case tipo::cambio_codice: return "code change";
-    case tipo::cambio_codice_abbattimento: return "code change (kept)";
-    case tipo::cartello: return "indication board";
-    default: return "unknown kind";
+    case tipo::libera:
+      return "free";
+    case tipo::segnale:
+      return "signal";
+    case tipo::fine_rallentamento:
+      return "slowdown end";
+    case tipo::inizio_rallentamento:
+      return "slowdown start";
+    case tipo::avviso_rallentamento:
+      return "slowdown warning";
+    case tipo::prima_dell_avviso:
+      return "before warning";
+    case tipo::indicatore_v_max:
+      return "max-speed indicator";
+    case tipo::fermata_stazione:
+      return "station stop";
+    case tipo::marcatore_montagna:
+      return "mountain marker";
+    case tipo::cambio_codice:
+      return "code change";
+    case tipo::cambio_codice_abbattimento:
+      return "code change (kept)";
+    case tipo::cartello:
+      return "indication board";
+    default:
+      return "unknown kind";
   }
 }
 
 std::string RoleName(RecordRole role) {
   switch (role) {
-    case RecordRole::Unused: return "unused";
-    case RecordRole::Station: return "station";
-    case RecordRole::Caption: return "board caption";
-    case RecordRole::Empty: return "empty";
-    case RecordRole::Progressive: return "km progressive";
-    case RecordRole::GeneralData: return "general data";
-    case RecordRole::ScenarioHeader: return "scenario header";
-    case RecordRole::TrainHeader: return "train header";
+    case RecordRole::Unused:
+      return "unused";
+    case RecordRole::Station:
+      return "station";
+    case RecordRole::Caption:
+      return "board caption";
+    case RecordRole::Empty:
+      return "empty";
+    case RecordRole::Progressive:
+      return "km progressive";
+    case RecordRole::GeneralData:
+      return "general data";
+    case RecordRole::ScenarioHeader:
+      return "scenario header";
+    case RecordRole::TrainHeader:
+      return "train header";
   }
   return "";
 }
@@ -69,8 +90,7 @@ std::string BoardCaption(const std::vector<rec_stazione>& stazioni, const rec_ce
   return stazioni[board.valore_1].nome;
 }
 
-RouteFeatures FindRouteFeatures(const std::vector<rec_stazione>& stazioni,
-                                const std::vector<rec_cella>& percorso) {
+RouteFeatures FindRouteFeatures(const std::vector<rec_stazione>& stazioni, const std::vector<rec_cella>& percorso) {
   RouteFeatures features;
   const std::vector<RecordRole> roles = RecordRoles(stazioni);
   for (size_t i = 0; i < roles.size(); ++i)
@@ -79,16 +99,33 @@ RouteFeatures FindRouteFeatures(const std::vector<rec_stazione>& stazioni,
   for (size_t k = 0; k < percorso.size(); ++k) {
     const CellObject object{static_cast<int64_t>(k), CellStart(static_cast<int64_t>(k)), percorso[k]};
     switch (percorso[k].tipo_cella) {
-      case tipo::segnale: features.signals.push_back(object); break;
-      case tipo::avviso_rallentamento: features.warnings.push_back(object); break;
-      case tipo::inizio_rallentamento: features.slowdown_starts.push_back(object); break;
-      case tipo::fine_rallentamento: features.slowdown_ends.push_back(object); break;
+      case tipo::segnale:
+        features.signals.push_back(object);
+        break;
+      case tipo::avviso_rallentamento:
+        features.warnings.push_back(object);
+        break;
+      case tipo::inizio_rallentamento:
+        features.slowdown_starts.push_back(object);
+        break;
+      case tipo::fine_rallentamento:
+        features.slowdown_ends.push_back(object);
+        break;
       case tipo::cambio_codice:
-      case tipo::cambio_codice_abbattimento: features.code_changes.push_back(object); break;
-      case tipo::cartello: features.boards.push_back(object); break;
-      case tipo::indicatore_v_max: features.indicators.push_back(object); break;
-      case tipo::fermata_stazione: features.stop_cells.push_back(object); break;
-      default: break;
+      case tipo::cambio_codice_abbattimento:
+        features.code_changes.push_back(object);
+        break;
+      case tipo::cartello:
+        features.boards.push_back(object);
+        break;
+      case tipo::indicatore_v_max:
+        features.indicators.push_back(object);
+        break;
+      case tipo::fermata_stazione:
+        features.stop_cells.push_back(object);
+        break;
+      default:
+        break;
     }
   }
 

@@ -52,22 +52,21 @@ struct Slowdown {
 
 struct RouteFeatures {
   std::vector<Station> stations;
-  std::vector<CellObject> signals;         // kind 1
-  std::vector<CellObject> warnings;        // kind 4: slowdown warning boards
-  std::vector<CellObject> slowdown_starts; // kind 3
-  std::vector<CellObject> slowdown_ends;   // kind 2
-  std::vector<Slowdown> slowdowns;         // starts paired with their ends
-  std::vector<CellObject> code_changes;    // kinds 12 and 13
-  std::vector<CellObject> boards;          // kind 14
-  std::vector<CellObject> indicators;      // kind 6
-  std::vector<CellObject> stop_cells;      // kind 10
+  std::vector<CellObject> signals;          // kind 1
+  std::vector<CellObject> warnings;         // kind 4: slowdown warning boards
+  std::vector<CellObject> slowdown_starts;  // kind 3
+  std::vector<CellObject> slowdown_ends;    // kind 2
+  std::vector<Slowdown> slowdowns;          // starts paired with their ends
+  std::vector<CellObject> code_changes;     // kinds 12 and 13
+  std::vector<CellObject> boards;           // kind 14
+  std::vector<CellObject> indicators;       // kind 6
+  std::vector<CellObject> stop_cells;       // kind 10
 };
 
 // The metre at which cell k begins.
 inline int64_t CellStart(int64_t k) { return 50 * (k - 1); }
 
-RouteFeatures FindRouteFeatures(const std::vector<rec_stazione>& stazioni,
-                                const std::vector<rec_cella>& percorso);
+RouteFeatures FindRouteFeatures(const std::vector<rec_stazione>& stazioni, const std::vector<rec_cella>& percorso);
 
 // The caption of a board cell (the name of the record its valore_1 names),
 // or "" when that is no record.

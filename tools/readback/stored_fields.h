@@ -28,7 +28,7 @@ std::optional<FieldValue> StoredValue(const rec_stazione& record, const std::str
 struct CellField {
   const char* name;
   int64_t (*value)(const rec_cella&);
-  const char* author_name;                  // nullptr where the stored value is the author's
+  const char* author_name;                    // nullptr where the stored value is the author's
   int64_t (*author_value)(const rec_cella&);  // nullptr likewise
 };
 const std::vector<CellField>& CellFields();

@@ -5,11 +5,11 @@
 #include <set>
 
 #include "compiler/cell_rules.h"
+#include "encoding/text_encoding.h"
 #include "tools/readback/author_units.h"
 #include "tools/readback/compiled_json.h"
 #include "tools/readback/plan_curves.h"
 #include "tools/readback/route_features.h"
-#include "encoding/text_encoding.h"
 
 namespace scenario::tool {
 
@@ -57,8 +57,7 @@ std::string Base64(const std::vector<double>& numbers) {
   for (size_t i = 0; i < bytes.size(); i += 3) {
     const size_t n = std::min<size_t>(3, bytes.size() - i);
     uint32_t group = 0;
-    for (size_t b = 0; b < 3; ++b)
-      group = (group << 8) | (b < n ? static_cast<unsigned char>(bytes[i + b]) : 0u);
+    for (size_t b = 0; b < 3; ++b) group = (group << 8) | (b < n ? static_cast<unsigned char>(bytes[i + b]) : 0u);
     for (size_t d = 0; d < 4; ++d) text.push_back(d <= n ? kDigits[(group >> (18 - 6 * d)) & 0x3F] : '=');
   }
   return text;
@@ -103,14 +102,9 @@ Json SourceRows(const std::vector<AuthorValue>& values, const std::vector<const 
                 const std::vector<const LineAccount*>& mark_lines = {}) {
   Json rows = Json::array();
   for (const AuthorValue& value : values) {
-    Json row = {{"keyword", value.keyword},
-                {"column", value.column},
-                {"name", value.name},
-                {"key", AuthorKey(value)},
-                {"value", ValueJson(value.value)},
-                {"unit", value.unit},
-                {"field", value.field},
-                {"note", value.note}};
+    Json row = {
+        {"keyword", value.keyword},        {"column", value.column}, {"name", value.name},   {"key", AuthorKey(value)},
+        {"value", ValueJson(value.value)}, {"unit", value.unit},     {"field", value.field}, {"note", value.note}};
     if (const LineAccount* writer = WriterOf(IsApproachMark(value) ? mark_lines : lines, value)) {
       row["file"] = MessageToUtf8(writer->file);
       row["line"] = writer->line;
@@ -151,7 +145,8 @@ Json PlanData(const std::vector<PuntoTracciato>& plan) {
   size_t computed = 0;
   while (2 + computed < plan.size() && plan[2 + computed][0].type == ValueType::Double) ++computed;
   Json seeds = Json::array();
-  for (size_t x = 0; x < 2 && x < plan.size(); ++x) seeds.push_back({PlanValueJson(plan[x][0]), PlanValueJson(plan[x][1])});
+  for (size_t x = 0; x < 2 && x < plan.size(); ++x)
+    seeds.push_back({PlanValueJson(plan[x][0]), PlanValueJson(plan[x][1])});
 
   const std::vector<Curve> curves = CurvesOf(plan);
   Json curve_list = Json::array();
@@ -160,10 +155,14 @@ Json PlanData(const std::vector<PuntoTracciato>& plan) {
   std::vector<double> curvature(2 + computed, 0.0);
   for (const Curve& curve : curves) {
     const double c = (curve.left ? -1 : 1) * kCurvature[static_cast<size_t>(curve.classe - 1)];
-    curve_list.push_back({{"start_m", curve.start}, {"length_m", curve.length}, {"class", curve.classe},
-                          {"side", curve.left ? "left" : "right"}, {"keyword", CurveKeyword(curve)},
+    curve_list.push_back({{"start_m", curve.start},
+                          {"length_m", curve.length},
+                          {"class", curve.classe},
+                          {"side", curve.left ? "left" : "right"},
+                          {"keyword", CurveKeyword(curve)},
                           {"curvature", c}});
-    for (int64_t j = curve.start + 1; j <= curve.start + curve.length && j < static_cast<int64_t>(curvature.size()); ++j)
+    for (int64_t j = curve.start + 1; j <= curve.start + curve.length && j < static_cast<int64_t>(curvature.size());
+         ++j)
       if (j >= 2) curvature[static_cast<size_t>(j)] = c;
   }
 
@@ -198,8 +197,7 @@ Json PlanData(const std::vector<PuntoTracciato>& plan) {
           {"exception_values", Base64(exception_values)}};
 }
 
-Json ViewData(const CompiledScenario& scenario, const std::vector<std::string>& warnings,
-              const LineAccounts* lines) {
+Json ViewData(const CompiledScenario& scenario, const std::vector<std::string>& warnings, const LineAccounts* lines) {
   const Writers writers(lines);
   const std::vector<rec_stazione>& stazioni = scenario.stazioni;
   const std::vector<rec_cella>& percorso = scenario.percorso;
@@ -243,8 +241,7 @@ Json ViewData(const CompiledScenario& scenario, const std::vector<std::string>& 
   Json records = Json::array();
   for (size_t i = 0; i < stazioni.size(); ++i) {
     Json record = StationRecordJson(i, roles[i], stazioni[i]);
-    record["source_rows"] =
-        SourceRows(RecordInSources(roles[i], stazioni[i]), Writers::Of(writers.records, i));
+    record["source_rows"] = SourceRows(RecordInSources(roles[i], stazioni[i]), Writers::Of(writers.records, i));
     records.push_back(record);
   }
   data["records"] = records;

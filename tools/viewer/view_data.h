@@ -8,8 +8,8 @@
 
 #include "model/scenario_model.h"
 #include "tools/authoring/line_account.h"
-#include "tools/readback/compiled_scenario.h"
 #include "tools/readback/compiled_json.h"
+#include "tools/readback/compiled_scenario.h"
 
 namespace scenario::tool {
 

@@ -1,5 +1,7 @@
 // The data of the viewer's page: the plan as curves and anchors, and the
 // code changes told apart by where they come from.
+#include "tools/viewer/view_data.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "tests/support/built_in_compiled.h"
 #include "tests/support/scenario_generator.h"
 #include "tests/support/temp_dir.h"
-#include "tools/viewer/view_data.h"
 
 namespace scenario::tool {
 namespace {
@@ -80,7 +81,8 @@ TEST(ViewData, TheRulesGiveBackTheCodeChangesToldAsTheirs) {
         continue;
       }
       ++rules;
-      EXPECT_EQ(percorso[static_cast<size_t>(change.cell)].valore_1, 180) << "seed " << seed << ", cell " << change.cell;
+      EXPECT_EQ(percorso[static_cast<size_t>(change.cell)].valore_1, 180)
+          << "seed " << seed << ", cell " << change.cell;
       model.percorso[static_cast<size_t>(change.cell)].tipo_cella = tipo::libera;
       model.percorso[static_cast<size_t>(change.cell)].valore_1 = 0;
     }
