@@ -76,13 +76,16 @@ void ExpectTableIsWhatIsRead(const std::string& line_text, const std::string& tr
         ASSERT_LE(f.read_as.size(), expected.size());
         for (size_t k = 0; k < f.read_as.size(); ++k) EXPECT_EQ(f.read_as[k], *(expected.begin() + k));
         // Only the line the reading stopped at is read by fewer.
-        if (!last) EXPECT_EQ(f.read_as.size(), expected.size());
+        if (!last) {
+          EXPECT_EQ(f.read_as.size(), expected.size());
+        }
       }
       // The train service reads every field after its [generale] but the
       // comments and the field that ends the file.
       if (train && general_found && !last && f.field.find('-') == std::string::npos &&
-          !RecognisedKeywords(ReadingPart::TrainService, f.field).empty())
+          !RecognisedKeywords(ReadingPart::TrainService, f.field).empty()) {
         EXPECT_FALSE(f.read_as.empty()) << "recognised but not read";
+      }
       std::string lower = f.field;
       for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (lower.find("[generale]") != std::string::npos) general_found = true;

@@ -2,9 +2,9 @@
 
 #include "compiler/fields/error_numbers.h"
 #include "compiler/fields/failure_causes.h"
-#include "compiler/readers/line_reader.h"
 #include "compiler/fields/reading_rules.h"
 #include "compiler/fields/runtime_failure.h"
+#include "compiler/readers/line_reader.h"
 #include "compiler/readers/train_reader.h"
 #include "model/file_names.h"
 
@@ -32,23 +32,23 @@ void DeleteIfPresent(const Workspace& workspace, const std::string& name) {
 ReadingFailure CauseOf(const RuntimeFailure& failure, const ScenarioModel& model, const ReadingPlace& place) {
   if (failure.kind() == RuntimeFailure::Kind::LineValues && place.values_cause) return *place.values_cause;
   if (failure.has_cause()) return {failure.at(), failure.cause(), failure.fix()};
-  if (model.percorso.empty() && (failure.kind() == RuntimeFailure::Kind::MissingCell ||
-                                 failure.kind() == RuntimeFailure::Kind::MissingPlanPoint))
+  if (model.percorso.empty() &&
+      (failure.kind() == RuntimeFailure::Kind::MissingCell || failure.kind() == RuntimeFailure::Kind::MissingPlanPoint))
     return {{}, causes::NoRoute()};
   return {place.field, causes::Unnamed(failure)};
 }
 
 }  // namespace
 
-OpenSource::OpenSource(const Workspace& workspace, std::string name, ReadingPlace* place,
-                       ReadingObserver* observer, const SourceVocabulary* vocabulary, ReadingFacts* facts)
+OpenSource::OpenSource(const Workspace& workspace, std::string name, ReadingPlace* place, ReadingObserver* observer,
+                       const SourceVocabulary* vocabulary, ReadingFacts* facts)
     : workspace_(workspace),
       name_(std::move(name)),
       place_(place),
       text_(ReadWholeSource(workspace, name_)),
       stream_(text_),
       observer_(observer) {
-  if (place_ != nullptr) *place_ = ReadingPlace{name_, {}, {}, std::nullopt, std::nullopt, std::nullopt};
+  if (place_ != nullptr) *place_ = PlaceIn(name_);
   if (observer != nullptr && vocabulary != nullptr) {
     if (facts == nullptr) {
       own_facts_ = std::make_unique<ReadingFacts>();
@@ -113,8 +113,8 @@ void OpenSource::CloseAndDelete() {
   }
 }
 
-void memorizza_dati(ScenarioModel& model, const Workspace& workspace, ReadingPlace* place,
-                    ReadingObserver* observer, ReadingFacts* facts) {
+void memorizza_dati(ScenarioModel& model, const Workspace& workspace, ReadingPlace* place, ReadingObserver* observer,
+                    ReadingFacts* facts) {
   ReadingFacts own_facts;
   if (facts == nullptr) facts = &own_facts;
   try {

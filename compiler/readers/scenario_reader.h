@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "compiler/fields/field_stream.h"
 #include "compiler/fields/reading_facts.h"
@@ -45,6 +46,13 @@ struct ReadingPlace {
   std::optional<ReadingFailure> values_cause;
 };
 
+// A place in `file`, nowhere in it yet.
+inline ReadingPlace PlaceIn(std::string file) {
+  ReadingPlace place;
+  place.file = std::move(file);
+  return place;
+}
+
 // Reads both sources into the model and deletes them. `place`, when given,
 // receives where the reading ended; `observer`, when given, hears the
 // warnings of the reading. Neither changes what is read.
@@ -60,9 +68,8 @@ class OpenSource {
   // RuntimeFailure. With an observer, the source's warnings go to it.
   // Its warnings share `facts` with the other source's (their own when
   // null).
-  OpenSource(const Workspace& workspace, std::string name, ReadingPlace* place,
-             ReadingObserver* observer = nullptr, const SourceVocabulary* vocabulary = nullptr,
-             ReadingFacts* facts = nullptr);
+  OpenSource(const Workspace& workspace, std::string name, ReadingPlace* place, ReadingObserver* observer = nullptr,
+             const SourceVocabulary* vocabulary = nullptr, ReadingFacts* facts = nullptr);
   // Records the last field begun in the reading place, and tells the
   // observer that the source has ended.
   ~OpenSource();

@@ -8,26 +8,26 @@
 #include <utility>
 
 #include "compiler/compile_run.h"
-#include "compiler/fields/error_numbers.h"
 #include "compiler/error_reporting.h"
-#include "compiler/readers/scenario_reader.h"
-#include "model/file_names.h"
+#include "compiler/fields/error_numbers.h"
 #include "compiler/fields/field_stream.h"
 #include "compiler/fields/keyword_match.h"
 #include "compiler/fields/keyword_table.h"
 #include "compiler/fields/reading_observer.h"
 #include "compiler/fields/runtime_failure.h"
+#include "compiler/readers/scenario_reader.h"
+#include "encoding/source_encoding.h"
+#include "encoding/text_encoding.h"
+#include "model/file_names.h"
 #include "platform/files/directory_lock.h"
 #include "platform/files/file_set.h"
 #include "platform/files/memory_file_system.h"
-#include "platform/window/window.h"
 #include "platform/files/workspace.h"
+#include "platform/window/window.h"
 #include "tools/authoring/compile_file_system.h"
 #include "tools/authoring/error_messages.h"
 #include "tools/common/paths.h"
 #include "tools/common/refusal.h"
-#include "encoding/source_encoding.h"
-#include "encoding/text_encoding.h"
 
 namespace scenario::tool {
 
@@ -90,9 +90,9 @@ void RefuseForeignCopies(FileSystem& files, const CompileRequest& request, const
     std::string there;
     if (files.ReadFile(copy, &there).ok() && there == *text) continue;
     throw UnusableSource("'" + copy + "' is already there and is not '" + given +
-                                "': the compile would replace it with a copy of '" + given +
-                                "' and then delete it; move it away or compile into another "
-                                "directory (-o)");
+                         "': the compile would replace it with a copy of '" + given +
+                         "' and then delete it; move it away or compile into another "
+                         "directory (-o)");
   }
 }
 
@@ -104,8 +104,8 @@ std::string ReadGivenFile(FileSystem& files, const std::string& path) {
 
 // Puts the source where the run reads it. Returns whether the tool made a
 // copy (false: the given file is that file itself, and is kept).
-bool PlaceSource(FileSystem& files, CompileFileSystem& run_files, const std::string& given,
-                 const std::string& text, const std::string& copy) {
+bool PlaceSource(FileSystem& files, CompileFileSystem& run_files, const std::string& given, const std::string& text,
+                 const std::string& copy) {
   if (files.SameFile(given, copy)) {
     run_files.Keep(copy);
     return false;
@@ -155,13 +155,15 @@ void PlaceMissingRouteLength(CompileReport* report, const CompileRequest& reques
   if (const int line = RouteLengthLine(line_text); line > 0) {
     report->place = SourcePlace{request.line_file, line, 1};
     report->cause = "the route was not sized when the first item was placed: 'lunghezza percorso' is written at line " +
-                    std::to_string(line) + ", outside the general section or after items that need the route; "
+                    std::to_string(line) +
+                    ", outside the general section or after items that need the route; "
                     "write it in the general section, after [generale] and before every item";
   } else if (const int train_line = RouteLengthLine(train_text); train_line > 0) {
     report->place = SourcePlace{request.train_file, train_line, 1};
-    report->cause = "the line description gives no 'lunghezza percorso', so the route has no length and nothing can "
-                    "be placed on it; a 'lunghezza percorso' line stands in the train service at line " +
-                    std::to_string(train_line) + ": it belongs in the line description, after [generale]";
+    report->cause =
+        "the line description gives no 'lunghezza percorso', so the route has no length and nothing can "
+        "be placed on it; a 'lunghezza percorso' line stands in the train service at line " +
+        std::to_string(train_line) + ": it belongs in the line description, after [generale]";
   }
 }
 
@@ -185,13 +187,12 @@ class ErrorLocator {
   // author's file names and in UTF-8: the sources are Windows-1252.
   std::optional<SourceFix> Fix(const std::string& file, const std::optional<SourceEdit>& edit) const {
     if (!edit) return std::nullopt;
-    const std::optional<SourcePlace> from = At({file, {}, {}, std::nullopt, std::nullopt}, edit->from);
+    const std::optional<SourcePlace> from = At(PlaceIn(file), edit->from);
     if (!from || from->line <= 0) return std::nullopt;
     return SourceFix{Windows1252ToUtf8(edit->title), *from, edit->reach, Windows1252ToUtf8(edit->replacement)};
   }
 
-  void Locate(CompileReport* report, const ReadingPlace& end,
-              const std::optional<LineHalfEnd>& line_half) const {
+  void Locate(CompileReport* report, const ReadingPlace& end, const std::optional<LineHalfEnd>& line_half) const {
     const int32_t numero = report->codice_errore;
     const bool line_fifteen = line_half && line_half->codice_errore == error_number::kBeyondRoute;
     bool placed_at_line_stop = false;
@@ -217,7 +218,8 @@ class ErrorLocator {
         at_stop(end);
         break;
       case ErrorSource::EitherReader:
-        if (numero == error_number::kBeyondRoute && line_fifteen && line_half->posizione_errore == report->posizione_errore) {
+        if (numero == error_number::kBeyondRoute && line_fifteen &&
+            line_half->posizione_errore == report->posizione_errore) {
           at_stop(line_half->place);
           placed_at_line_stop = true;
         } else if (numero == error_number::kBeyondRoute && line_fifteen) {
@@ -225,23 +227,25 @@ class ErrorLocator {
           // The train service stopped at its first signal or slowdown on its
           // account, or at an item of its own beyond the route.
           const std::optional<ReadingFailure> train_stop = end.stop;
-          const std::optional<SourcePlace> train_line =
-              train_stop ? At(end, train_stop->at) : At(end, end.keyword);
+          const std::optional<SourcePlace> train_line = train_stop ? At(end, train_stop->at) : At(end, end.keyword);
           at_stop(line_half->place);
           placed_at_line_stop = true;
           const std::string position = std::to_string(report->posizione_errore) + " m";
           if (train_line && train_stop) {
-            report->notes.push_back({*train_line, "the train service stopped here too, with error " + std::to_string(error_number::kBeyondRoute) + " at " + position +
-                                                      ", the position the error keeps: " +
-                                                      MessageToUtf8(train_stop->cause)});
+            report->notes.push_back(
+                {*train_line, "the train service stopped here too, with error " +
+                                  std::to_string(error_number::kBeyondRoute) + " at " + position +
+                                  ", the position the error keeps: " + MessageToUtf8(train_stop->cause)});
           } else if (train_line) {
             if (report->cause)
               *report->cause += "; the train service then stopped at line " + std::to_string(train_line->line) +
                                 ", which gave the error its position, " + position;
             report->notes.push_back(
-                {*train_line, "the train service stopped here, at its first signal or slowdown line, because the "
-                              "line description had stopped with error " + std::to_string(error_number::kBeyondRoute) + "; the error's position, " +
-                                  position + ", is this line's"});
+                {*train_line,
+                 "the train service stopped here, at its first signal or slowdown line, because the "
+                 "line description had stopped with error " +
+                     std::to_string(error_number::kBeyondRoute) + "; the error's position, " + position +
+                     ", is this line's"});
           }
         } else if (numero == error_number::kBeyondRoute && end.stop) {
           at_stop(end);
@@ -279,26 +283,26 @@ class ErrorLocator {
 
 }  // namespace
 
-CompileReport RunCompile(const CompileRequest& request, FileSystem& files,
-                         const WorkspaceHold::Tell& tell, ScenarioModel* compiled) {
+CompileReport RunCompile(const CompileRequest& request, FileSystem& files, const WorkspaceHold::Tell& tell,
+                         ScenarioModel* compiled) {
   // What is wrong with the given files themselves (one file given twice, a
   // file that is not there or is a directory) is told before their names
   // are looked at: a name that follows no pattern is then never blamed for it.
   if (files.SameFile(request.line_file, request.train_file))
-    throw std::invalid_argument("the line description and the train service are the same file '" +
-                                request.line_file + "'");
+    throw std::invalid_argument("the line description and the train service are the same file '" + request.line_file +
+                                "'");
   const std::string line_text = ReadGivenFile(files, request.line_file);
   const std::string train_text = ReadGivenFile(files, request.train_file);
   // A file in UTF-16 would be read as noise around NUL bytes: it is refused
   // before anything is written.
-  for (const auto& [path, text] : {std::pair{&request.line_file, &line_text},
-                                   std::pair{&request.train_file, &train_text}}) {
+  for (const auto& [path, text] :
+       {std::pair{&request.line_file, &line_text}, std::pair{&request.train_file, &train_text}}) {
     if (std::optional<std::string> cause = UnreadableEncoding(*path, *text)) throw UnusableSource(*cause);
   }
 
   CompileReport report;
-  report.names = ResolveScenarioNames(request.line_file, request.train_file, request.line_name,
-                                      request.train_number, request.names_ignore_case);
+  report.names = ResolveScenarioNames(request.line_file, request.train_file, request.line_name, request.train_number,
+                                      request.names_ignore_case);
   if (request.warnings) {
     const auto origin = [](const std::optional<std::string>& given, const std::string& option,
                            const std::string& file) {
@@ -314,8 +318,7 @@ CompileReport RunCompile(const CompileRequest& request, FileSystem& files,
       report.warnings.push_back({SourcePlace{name_file, 0, 0}, WarningKindName(WarningKind::Utf8Name), *warning});
     if (std::optional<std::string> warning =
             Utf8NameWarning("the train number", report.names.numero_treno,
-                            origin(request.train_number, "--train-number", request.train_file),
-                            !request.train_number))
+                            origin(request.train_number, "--train-number", request.train_file), !request.train_number))
       report.warnings.push_back(
           {SourcePlace{request.train_file, 0, 0}, WarningKindName(WarningKind::Utf8Name), *warning});
   }
@@ -373,7 +376,7 @@ CompileReport RunCompile(const CompileRequest& request, FileSystem& files,
     }
     const ErrorLocator locator(request, report.names);
     const auto placed = [&](const ReadingWarning& warning) {
-      ReadingPlace in_file{warning.file, {}, {}, std::nullopt, std::nullopt};
+      ReadingPlace in_file = PlaceIn(warning.file);
       std::optional<SourcePlace> at = locator.At(in_file, warning.at);
       // The message quotes the sources' own bytes, which are Windows-1252.
       return CompileWarning{at.value_or(SourcePlace{warning.file, 0, 0}), WarningKindName(warning.kind),
@@ -401,9 +404,8 @@ CompileReport RunCompile(const CompileRequest& request, FileSystem& files,
       }
     }
     if (request.trace_writes)
-      report.lines = AccountLines(tracer, report, model, [&](const std::string& run_file) {
-        return locator.At({run_file, {}, {}, std::nullopt, std::nullopt}, {})->file;
-      });
+      report.lines = AccountLines(tracer, report, model,
+                                  [&](const std::string& run_file) { return locator.At(PlaceIn(run_file), {})->file; });
     if (compiled) *compiled = std::move(model);
   }
   hold.Finish();
