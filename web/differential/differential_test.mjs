@@ -111,7 +111,7 @@ function compare(native, web, directory) {
   let report;
   try {
     report = JSON.parse(native.out);
-  } catch (error) {
+  } catch {
     return [`native status ${native.status} without a JSON report: ${native.err.trim() || native.out.trim()}`];
   }
   if (web.report.outcome !== expected)

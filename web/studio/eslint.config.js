@@ -1,7 +1,8 @@
 // eslint's settings for the studio's scripts (web/studio/lint.sh runs it
 // here): its recommended rules everywhere; the page's modules in the
 // browser; the worker, a plain script, after the module's glue; the tools
-// and this file in Node.
+// and this file in Node. The tree's eslint.config.mjs takes them in whole
+// for this folder.
 // The packages come from the folder install.sh fills, which lint.sh names
 // in STUDIO_NODE_MODULES; without it, from a node_modules beside this file.
 import {createRequire} from 'node:module';

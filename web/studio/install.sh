@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the studio's npm packages (CodeMirror and its language-server
 # client, esbuild, playwright-core for the browser test, eslint for
-# lint.sh) from this folder's lock file, and prints on its last line the
-# folder whose node_modules holds them:
+# lint.sh and the tree's scripts/lint-js) from this folder's lock file, and
+# prints on its last line the folder whose node_modules holds them:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/scenario-compactor/studio/HASH/
 # where HASH is that of package.json and package-lock.json, so that every
 # clone on the machine with the same lock file shares one install. A folder
 # is built under a temporary name and renamed into place once whole; an
 # install cut short leaves nothing that a later run would take as done.
-# Node.js and npm themselves come from scripts/install-dependencies web.
+# Node.js and npm themselves come from scripts/install-dependencies (web,
+# or default for scripts/lint-js).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 for program in node npm; do

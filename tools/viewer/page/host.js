@@ -28,7 +28,7 @@
     if (selectedStation !== null) parts.push('station=' + selectedStation.record);
     const hash = '#' + parts.join('&');
     if (location.hash !== hash) {
-      try { history.replaceState(null, '', hash); } catch (e) { /* a frame that keeps no history */ }
+      try { history.replaceState(null, '', hash); } catch { /* a frame that keeps no history */ }
     }
     if (editor && hash !== keptFragment) {
       keptFragment = hash;

@@ -68,7 +68,6 @@
   let top = 4;
   for (const lane of LANES) { lane.top = top; top += lane.h; }
   const canvasHeight = top + 4;
-  const laneOf = (id) => LANES.find((l) => l.id === id);
 
   function niceStep(atLeast) {
     if (!(atLeast > 0)) return 1;
