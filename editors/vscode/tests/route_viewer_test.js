@@ -136,6 +136,15 @@ const run = (uri) => calls.commands.get(COMMAND)(uri);
     assert.match(manifest.scripts.bundle, /src\/extension\.js --bundle/);
   });
 
+  await check('a shared folder\'s settings cannot name the program the extension runs', () => {
+    const manifest = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'package.json'), 'utf8'));
+    const setting = manifest.contributes.configuration.properties['scenarioSources.serverPath'];
+    assert.ok(['machine', 'application'].includes(setting.scope), JSON.stringify(setting));
+    const untrusted = manifest.capabilities.untrustedWorkspaces;
+    assert.strictEqual(untrusted.supported, 'limited');
+    assert.deepStrictEqual(untrusted.restrictedConfigurations, ['scenarioSources.serverPath']);
+  });
+
   await check('activating registers the command beside the language client', () => {
     extension.activate(context);
     assert.ok(calls.commands.has(COMMAND));
